@@ -1,5 +1,12 @@
 #include "BenchSupport.h"
 
+#include "fileformats/GedcomImport.h"
+#include "foundation/MessageBox.h"
+#include "mainwindow/ProgramFamily.h"
+#include "model/GedcomTagInfo.h"
+#include "model/OpenFileState.h"
+#include "model/PersonChain.h"
+
 #include "platform/HugePageHeap.h"
 
 #include <QFile>
@@ -54,6 +61,15 @@ bool WriteWideRecordGedcom(const QString &path, TWideRecord shape, int n)
         for (int i = 0; i < n; ++i)
             text += QByteArray(" ") + names[i % 6];
         text += " /Viel/\n";
+    } else if (shape == TWideRecord::Children) {
+        text += "0 @I0@ INDI\n1 NAME Vater /Viel/\n1 SEX M\n1 FAMS @F1@\n"
+                "0 @I1@ INDI\n1 NAME Mutter /Viel/\n1 SEX F\n1 FAMS @F1@\n";
+        for (int i = 2; i < n + 2; ++i)
+            text += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME Kind" + QByteArray::number(i) +
+                    " /Viel/\n1 FAMC @F1@\n";
+        text += "0 @F1@ FAM\n1 HUSB @I0@\n1 WIFE @I1@\n";
+        for (int i = 2; i < n + 2; ++i)
+            text += "1 CHIL @I" + QByteArray::number(i) + "@\n";
     } else {
         text += "0 @I0@ INDI\n1 NAME Mann /Oft/\n1 SEX M\n";
         for (int i = 1; i <= n; ++i)
@@ -86,6 +102,39 @@ TPrivateHome::TPrivateHome()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
         qputenv("QT_FONT_DPI", "96");
+}
+
+TWidePersonFamily::TWidePersonFamily(TWideRecord shape, int n)
+    : m_previous(SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; }))
+{
+    const QString path = m_folder.filePath(QStringLiteral("wide.ged"));
+    m_db = std::make_unique<TProgramDatabase>();
+    AttachDatabase(CurrentFamily(), m_db.get());
+    if (WriteWideRecordGedcom(path, shape, n) &&
+        ImportGedcomFile(CurrentFamily(), path, TGedcomImportMode::Open, true) == 1)
+        m_person = GetFirstPersonInChain(CurrentFamily());
+}
+
+TWidePersonFamily::~TWidePersonFamily()
+{
+    CloseFamilyData(CurrentFamily());
+    AttachDatabase(CurrentFamily(), nullptr);
+    SetMessageBoxHandler(m_previous);
+}
+
+TTagCatalogue::TTagCatalogue()
+{
+    qputenv("HOME", m_home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
+    TGedcomTagInfoSources s = TGedcomTagInfoSources::Default();
+    s.PersonFolder = m_home.filePath(QStringLiteral("EVEN_INDI"));
+    s.FamilyFolder = m_home.filePath(QStringLiteral("EVEN_FAM"));
+    SetGedcomTagInfo(new TGedcomTagInfo(s));
+}
+
+TTagCatalogue::~TTagCatalogue()
+{
+    FreeGedcomTagInfo();
 }
 
 bool resetPeakMemory()

@@ -5,6 +5,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
+class TAllData;
+class TPerson;
+struct TMessageBoxRequest;
+
 namespace wzhbench
 {
 
@@ -17,8 +24,9 @@ QString testDataDir();
 QString WriteGeneratedGedcom(const QString &path, int persons);
 
 /// Records of one person that are wide rather than many: a NAME of n given names, or a
-/// person who is the husband in n families (each with a dated marriage, no wife).
-enum class TWideRecord { GivenNames, Families };
+/// person who is the husband in n families (each with a dated marriage, no wife), or one
+/// couple with n children.
+enum class TWideRecord { GivenNames, Families, Children };
 
 /// Writes the GEDCOM file of one such person, shaped like the bad-input files
 /// "gedcom_name_8000_given_names.ged" and "gedcom_person_in_20000_families.ged"; false when
@@ -47,6 +55,35 @@ class TPrivateHome
 {
 public:
     TPrivateHome();
+
+private:
+    QTemporaryDir m_home;
+};
+
+/// One person of that shape read from a GEDCOM file into the current family, with a database
+/// of its own and every message box answered yes, for as long as it lives.
+class TWidePersonFamily
+{
+public:
+    TWidePersonFamily(TWideRecord shape, int n);
+    ~TWidePersonFamily();
+    /// The person read; null when the file could not be written or read.
+    TPerson *Person() const { return m_person; }
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<TAllData> m_db;
+    std::function<int(const TMessageBoxRequest &)> m_previous;
+    TPerson *m_person = nullptr;
+};
+
+/// The shipped tag catalogue, with the user's files and settings in a private folder, for as
+/// long as it lives.
+class TTagCatalogue
+{
+public:
+    TTagCatalogue();
+    ~TTagCatalogue();
 
 private:
     QTemporaryDir m_home;

@@ -31,24 +31,7 @@ QByteArray xrefOf(char letter, qint64 n)
     return '@' + QByteArray(1, letter) + QByteArray::number(n) + '@';
 }
 
-/// The shipped catalogue with the user's files and settings in a private folder.
-class Catalogue
-{
-public:
-    Catalogue()
-    {
-        qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
-        TGedcomTagInfoSources s = TGedcomTagInfoSources::Default();
-        s.PersonFolder = m_home.filePath(QStringLiteral("EVEN_INDI"));
-        s.FamilyFolder = m_home.filePath(QStringLiteral("EVEN_FAM"));
-        SetGedcomTagInfo(new TGedcomTagInfo(s));
-    }
-    ~Catalogue() { FreeGedcomTagInfo(); }
-
-private:
-    QTemporaryDir m_home;
-};
+using Catalogue = wzhbench::TTagCatalogue;
 
 void addLink(TMyData *event, const char *tag, const QByteArray &xref, const char *subTag, const char *word)
 {

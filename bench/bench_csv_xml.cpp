@@ -14,8 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -83,6 +86,46 @@ void BM_ImportCsvFile(benchmark::State &state)
     CurrentFamily().PersonChainHead = nullptr;
 }
 
+// One person whose NAME cell holds n MB of given names: the import's peak memory beyond the
+// process's before it, against the file's size.
+void BM_ImportCsvHugeName(benchmark::State &state)
+{
+    const qsizetype bytes = qsizetype(state.range(0)) << 20;
+    SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDOK; });
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("name.csv"));
+    {
+        static const char *const names[] = {"Hans", "Karl", "Wilhelm", "Friedrich", "Otto", "Maximilian"};
+        QByteArray text = "NAME;SEX\n";
+        text.reserve(bytes + 64);
+        for (int i = 0; text.size() < bytes; ++i)
+            text += QByteArray(names[i % 6]) + ' ';
+        text += "Viel;M\n";
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
+            state.SkipWithError("no file");
+            return;
+        }
+    }
+    const wzhbench::TTagCatalogue catalogue; // NAME is a column the import knows
+    double added = 0;
+    for (auto _ : state) {
+        auto db = std::make_unique<TProgramDatabase>();
+        AttachDatabase(CurrentFamily(), db.get());
+        wzhbench::resetPeakMemory();
+        const double before = double(wzhbench::peakMemoryBytes());
+        if (!ImportCsvFile(CurrentFamily(), file, true)) {
+            state.SkipWithError("import failed");
+            break;
+        }
+        added = std::max(added, double(wzhbench::peakMemoryBytes()) - before);
+        CloseFamilyData(CurrentFamily());
+        AttachDatabase(CurrentFamily(), nullptr);
+    }
+    state.counters["MB_added"] = added / (1024.0 * 1024.0);
+    state.counters["times_file"] = added / double(QFileInfo(file).size());
+}
+
 void BM_ExportGedcomXmlFile(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -117,6 +160,7 @@ BENCHMARK(BM_ImportCsvFile)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK(BM_ImportCsvHugeName)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ExportGedcomXmlFile)
     ->Args({2000, 0})
     ->Args({20000, 0})

@@ -12,6 +12,7 @@
 #include "model/DuplicateMerge.h"
 #include "model/DuplicatePersons.h"
 #include "model/OpenFileState.h"
+#include "model/SameNameRuns.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "tools/PlausiCheck.h"
@@ -75,6 +76,17 @@ double fullBirthDates()
     return dated ? double(full) / dated : 0;
 }
 
+/// The pairs of namesakes the duplicate test compares, each pair once (laterOnly) or from both
+/// sides, in the family as it stands (sorted by name).
+double comparedPairs(bool laterOnly)
+{
+    const TSameNameRuns runs(CurrentFamily());
+    std::size_t compared = 0;
+    for (int m = 0; m < int(runs.Members().size()); ++m)
+        compared += runs.CandidateMembers(m, laterOnly).size();
+    return double(compared);
+}
+
 void BM_PlausiCheckGeneratedFile(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -92,6 +104,7 @@ void BM_PlausiCheckGeneratedFile(benchmark::State &state)
         environment.SameNameRuns = &namesakes;
         findings = CollectChainFindings(CurrentFamily().PersonChainHead, environment, [](const TPlausiFinding &) {});
     }
+    state.counters["compared"] = comparedPairs(false);
     state.counters["findings"] = findings;
     state.counters["family_MB"] = family;
     state.counters["peak_MB"] = double(wzhbench::peakMemoryBytes()) / (1024.0 * 1024.0);
@@ -111,6 +124,7 @@ void BM_DuplicateSearchGeneratedFile(benchmark::State &state)
         FindDuplicatePairs(CurrentFamily(), pairs);
         found = pairs.Count();
     }
+    state.counters["compared"] = comparedPairs(true);
     state.counters["pairs"] = found;
     state.SetItemsProcessed(state.iterations() * n);
 }

@@ -16,6 +16,7 @@
 #include "editor/PersSuche2Form.h"
 #include "editor/PersonMediaPage.h"
 #include "localisation/Settings.h"
+#include "model/AllData.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <vector>
 
@@ -119,6 +121,39 @@ void BM_FillGoToList(benchmark::State &state)
     state.SetLabel("persons: " + std::to_string(state.range(0)));
 }
 BENCHMARK(BM_FillGoToList)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The editor opened (shown and closed again) on the husband of n families, read from a GEDCOM
+// file: its time and the memory it takes beyond the family's.
+void BM_EditorOnPartnerOfManyFamilies(benchmark::State &state)
+{
+    application();
+    const int n = int(state.range(0));
+    const wzhbench::TWidePersonFamily family(wzhbench::TWideRecord::Families, n);
+    TPerson *person = family.Person();
+    if (!person) {
+        state.SkipWithError("import failed");
+    } else {
+        Settings().Allgemein.InputMode = 1;
+        Settings().Allgemein.InputmodeQuestion = true;
+        TEingabeForm &editor = EingabeForm();
+        wzhbench::resetPeakMemory();
+        const double before = double(wzhbench::peakMemoryBytes());
+        for (auto _ : state) {
+            QTimer::singleShot(0, &editor, [&editor] { editor.reject(); });
+            editor.ShowPersonAt(person, nullptr, StartPageNone);
+        }
+        state.counters["MB_added"] = (double(wzhbench::peakMemoryBytes()) - before) / (1024.0 * 1024.0);
+        state.counters["us_per_family"] =
+            benchmark::Counter(double(n) * double(state.iterations()),
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+}
+BENCHMARK(BM_EditorOnPartnerOfManyFamilies)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void BM_MoveThroughFacts(benchmark::State &state)
 {

@@ -127,19 +127,8 @@ void runWidePerson(benchmark::State &state, wzhbench::TWideRecord shape, TWideRu
 {
     application();
     const int n = int(state.range(0));
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("wide.ged"));
-    if (!wzhbench::WriteWideRecordGedcom(path, shape, n)) {
-        state.SkipWithError("no file");
-        return;
-    }
-    const TMessageBoxHandler previous =
-        SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
-    TProgramDatabase db;
-    AttachDatabase(CurrentFamily(), &db);
-    TPerson *person = nullptr;
-    if (ImportGedcomFile(CurrentFamily(), path, TGedcomImportMode::Open, true) == 1)
-        person = GetFirstPersonInChain(CurrentFamily());
+    const wzhbench::TWidePersonFamily family(shape, n);
+    TPerson *person = family.Person();
     if (!person) {
         state.SkipWithError("import failed");
     } else if (run == TWideRun::Navigator) {
@@ -166,12 +155,9 @@ void runWidePerson(benchmark::State &state, wzhbench::TWideRecord shape, TWideRu
         }
     }
     if (person)
-        state.counters["us_per_item"] = benchmark::Counter(double(n) * double(state.iterations()),
-                                                           benchmark::Counter::kIsRate |
-                                                               benchmark::Counter::kInvert);
-    CloseFamilyData(CurrentFamily());
-    AttachDatabase(CurrentFamily(), nullptr);
-    SetMessageBoxHandler(previous);
+        state.counters["us_per_item"] =
+            benchmark::Counter(double(n) * double(state.iterations()),
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_NavigatorManyGivenNames(benchmark::State &state)

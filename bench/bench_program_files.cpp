@@ -318,6 +318,8 @@ void BM_OpenGedcomByName(benchmark::State &state, int source)
 void saveAsOwnFile(benchmark::State &state, int source, int n)
 {
     wzhbench::resetPeakMemory();
+    // The family's own memory before the save: what the save adds is peak_MB less this.
+    const double before = peakMegabytes();
     long long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -336,6 +338,7 @@ void saveAsOwnFile(benchmark::State &state, int source, int n)
     countFaults(state, faults);
     state.counters["MB_out"] = double(QFile(ownPath(source, n)).size()) / (1024.0 * 1024.0);
     state.counters["peak_MB"] = peakMegabytes();
+    state.counters["before_MB"] = before;
     state.counters["us_per_person"] =
         benchmark::Counter(double(FamilyPersonCount()) * double(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -500,10 +503,13 @@ void BM_OpenWideRecord(benchmark::State &state, wzhbench::TWideRecord shape)
     application();
     form();
     const bool names = shape == wzhbench::TWideRecord::GivenNames;
+    const char *const kind = names                                      ? "names"
+                             : shape == wzhbench::TWideRecord::Children ? "children"
+                                                                        : "families";
     QString path = wzhbench::testDataDir() + (names ? QStringLiteral("/badinput/gedcom_name_8000_given_names.ged")
                                                     : QStringLiteral("/badinput/gedcom_person_in_20000_families.ged"));
     if (n > 0) {
-        path = fileFolder() + QStringLiteral("/wide-%1-%2.ged").arg(names ? "names" : "families").arg(n);
+        path = fileFolder() + QStringLiteral("/wide-%1-%2.ged").arg(QLatin1String(kind)).arg(n);
         if (!wzhbench::WriteWideRecordGedcom(path, shape, n)) {
             state.SkipWithError("no file");
             return;
@@ -518,6 +524,48 @@ BENCHMARK_CAPTURE(BM_OpenWideRecord, given_names, wzhbench::TWideRecord::GivenNa
     ->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_OpenWideRecord, families, wzhbench::TWideRecord::Families)
     ->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One couple with n children: the cost a child stays the same from ten thousand to a million.
+BENCHMARK_CAPTURE(BM_OpenWideRecord, children, wzhbench::TWideRecord::Children)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// One person whose name holds n MB of given names, in a CSV cell or a GEDCOM NAME line, opened
+// through the window: the peak memory against the file's size (file_MB).
+void BM_OpenHugeName(benchmark::State &state, bool csv)
+{
+    const qsizetype bytes = qsizetype(state.range(0)) << 20;
+    application();
+    form();
+    const QString path =
+        fileFolder() + QStringLiteral("/huge-name-%1.%2").arg(state.range(0)).arg(csv ? "csv" : "ged");
+    {
+        static const char *const names[] = {"Hans", "Karl", "Wilhelm", "Friedrich", "Otto", "Maximilian"};
+        QByteArray text =
+            csv ? QByteArray("NAME;SEX\n")
+                : QByteArray("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME ");
+        text.reserve(bytes + 64);
+        for (int i = 0; text.size() < bytes; ++i)
+            text += QByteArray(names[i % 6]) + ' ';
+        text += csv ? "Viel;M\n" : "/Viel/\n1 SEX M\n0 TRLR\n";
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+            state.SkipWithError("no file");
+            return;
+        }
+    }
+    openFresh(state, path);
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    form().ResetToNewFamily();
+}
+BENCHMARK_CAPTURE(BM_OpenHugeName, csv, true)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_OpenHugeName, gedcom, false)
+    ->Arg(4)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // How long one read from a random place in memory takes on this machine now: a walk along a
 // random cycle through 128 MiB, the best of three walks. The file steps are bound by such reads

@@ -84,10 +84,17 @@ QGroupBox *TEingabeForm::AddGroupBox(QVBoxLayout *layout, const char *name, cons
 
 namespace
 {
+// The style's icon, or the one given: the copies of a group share the designed group's
+// pictures, which the style would otherwise load afresh for every button.
+QIcon iconOr(const QIcon *given, const QWidget *widget, QStyle::StandardPixmap which)
+{
+    return given ? *given : widget->style()->standardIcon(which);
+}
+
 // One row of a group: label, edit, and the place-manager icon for place edits.
 template <typename Edit>
 Edit *addField(QGroupBox *box, int row, const QByteArray &labelName, const QString &label,
-               const QByteArray &name, QToolButton **placeIcon = nullptr)
+               const QByteArray &name, QToolButton **placeIcon = nullptr, const QIcon *iconSource = nullptr)
 {
     auto *grid = qobject_cast<QGridLayout *>(box->layout());
     if (!grid) {
@@ -108,7 +115,7 @@ Edit *addField(QGroupBox *box, int row, const QByteArray &labelName, const QStri
     if (placeIcon) {
         auto *icon = new QToolButton(box);
         icon->setObjectName(QString::fromLatin1(name).replace(QLatin1String("Edit"), QLatin1String("Ov")));
-        icon->setIcon(box->style()->standardIcon(QStyle::SP_DirIcon));
+        icon->setIcon(iconOr(iconSource, box, QStyle::SP_DirIcon));
         icon->setAutoRaise(true);
         icon->setToolTip(QStringLiteral("Ortsverwaltung"));
         icon->setFocusPolicy(Qt::NoFocus);
@@ -123,22 +130,23 @@ Edit *addField(QGroupBox *box, int row, const QByteArray &labelName, const QStri
 // ("Basics<key>DateLabel", "OrtsOv<key>"), `stem` the edits ("<stem>DatumEdit", "<stem>OrtEdit");
 // every name ends with `suffix`.
 void addDatePlaceFields(QGroupBox *box, const QByteArray &key, const QByteArray &stem, QLineEdit *&date,
-                        TLookupEdit *&place, QToolButton *&placeIcon, const QByteArray &suffix = {})
+                        TLookupEdit *&place, QToolButton *&placeIcon, const QByteArray &suffix = {},
+                        const QIcon *placeIconSource = nullptr)
 {
     date = addField<QLineEdit>(box, 0, "Basics" + key + "DateLabel" + suffix, QStringLiteral("Datum:"),
                                stem + "DatumEdit" + suffix);
     place = addField<TLookupEdit>(box, 1, "Basics" + key + "PlaceLabel" + suffix, QStringLiteral("Ort:"),
-                                  stem + "OrtEdit" + suffix, &placeIcon);
+                                  stem + "OrtEdit" + suffix, &placeIcon, placeIconSource);
     placeIcon->setObjectName(QString::fromLatin1("OrtsOv" + key + suffix));
 }
 
 // The group's "Details" button at the right of its first row.
-QToolButton *addDetailsButton(QGroupBox *box, const QString &name)
+QToolButton *addDetailsButton(QGroupBox *box, const QString &name, const QIcon *iconSource = nullptr)
 {
     auto *grid = qobject_cast<QGridLayout *>(box->layout());
     auto *button = new QToolButton(box);
     button->setObjectName(name);
-    button->setIcon(box->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    button->setIcon(iconOr(iconSource, box, QStyle::SP_FileDialogContentsView));
     button->setAutoRaise(true);
     button->setToolTip(QStringLiteral("Details"));
     button->setFocusPolicy(Qt::NoFocus);
@@ -178,6 +186,7 @@ QWidget *TEingabeForm::BuildBasicsPage()
     MarriageDatumEdit = MarriageGroups[0].DateEdit;
     MarriageOrtEdit = MarriageGroups[0].PlaceEdit;
     OrtsOvMarriage = MarriageGroups[0].PlaceIcon;
+    BuildMarriagePlaceholder(layout);
     BasicsDeathBox = AddGroupBox(layout, "BasicsDeathBox", QStringLiteral("Tod"));
     addDatePlaceFields(BasicsDeathBox, "Death", "Tod", TodDatumEdit, TodOrtEdit, OrtsOvDeath);
     BasicsBurialBox = AddGroupBox(layout, "BasicsBurialBox", QStringLiteral("Bestattung"));
@@ -218,8 +227,13 @@ TMarriageGroup TEingabeForm::BuildMarriageGroup(int number, QGroupBox *box)
     TMarriageGroup group;
     group.Box = box;
     const QByteArray suffix = number == 0 ? QByteArray() : QByteArray::number(number);
-    addDatePlaceFields(box, "Marriage", "Marriage", group.DateEdit, group.PlaceEdit, group.PlaceIcon, suffix);
-    group.More = addDetailsButton(box, QStringLiteral("BasicsMarriageMore") + QString::fromLatin1(suffix));
+    // A copy takes the designed group's icons.
+    const QIcon placeIcon = number == 0 ? QIcon() : MarriageGroups[0].PlaceIcon->icon();
+    const QIcon moreIcon = number == 0 ? QIcon() : MarriageGroups[0].More->icon();
+    addDatePlaceFields(box, "Marriage", "Marriage", group.DateEdit, group.PlaceEdit, group.PlaceIcon, suffix,
+                       number == 0 ? nullptr : &placeIcon);
+    group.More = addDetailsButton(box, QStringLiteral("BasicsMarriageMore") + QString::fromLatin1(suffix),
+                                  number == 0 ? nullptr : &moreIcon);
     connect(group.More, &QToolButton::clicked, this, [this, number] { BasicsMarriageMoreClick(number); });
     group.PlaceEdit->SetSorted(false);
     QLineEdit *date = group.DateEdit;
@@ -237,7 +251,7 @@ void TEingabeForm::AddMarriageGroup(int number)
     // Data-holding copy: named with "_" so that the translation leaves its caption alone.
     box->setObjectName(QStringLiteral("_BasicsMarriageBox%1").arg(number));
     box->setSizePolicy(BasicsMarriageBox->sizePolicy());
-    layout->insertWidget(layout->indexOf(BasicsDeathBox), box);
+    layout->insertWidget(layout->indexOf(MarriagePlaceholder), box);
     TMarriageGroup group = BuildMarriageGroup(number, box);
     CopyMarriageLabels(box);
     box->setVisible(BasicsMarriageBox->isVisibleTo(BasicsMarriageBox->parentWidget()));
@@ -347,25 +361,6 @@ QString TEingabeForm::MarriageGroupCaption(int number, TMyData *family) const
     else if (CurrentFamily().CurrentPerson->IsDivorcedInFamily(number))
         caption += QStringLiteral(" (") + Settings().Textbausteine.geschieden + u')';
     return caption;
-}
-
-void TEingabeForm::ShowMarriageGroups()
-{
-    TPerson *person = CurrentFamily().CurrentPerson;
-    const int n = person->GetFamilyCount();
-    BasicsMarriageBox->setVisible(n > 0);
-    for (int i = 0; i < n; ++i) {
-        if (i >= int(MarriageGroups.size()))
-            AddMarriageGroup(i);
-        MarriageGroups[size_t(i)].Box->setVisible(true);
-        if (TMyData *family = person->GetFamilyEx(i, true))
-            FillMarriageGroup(i, family);
-    }
-    // Surplus run-time groups go with their controls; the designed group stays.
-    while (int(MarriageGroups.size()) > qMax(n, 1)) {
-        delete MarriageGroups.back().Box;
-        MarriageGroups.pop_back();
-    }
 }
 
 void TEingabeForm::StoreMarriageGroups()

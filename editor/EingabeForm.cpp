@@ -510,10 +510,14 @@ bool TEingabeForm::StorePersonEx(bool ask, bool removeEmpty)
         FactsPanel->Clear();
         PartnerFactsPanel->Clear();
         person->DeleteEmptyNodes(nullptr, nullptr);
-        for (int i = person->GetFamilyCount() - 1; i >= 0; --i) {
-            TMyData *family = person->GetFamily(i);
-            if (family && family->HasAtMostOneEntry())
+        // The families are listed once, and again only after a removal.
+        QList<TMyData *> families = person->GetFamilies();
+        for (int i = int(families.size()) - 1; i >= 0; --i) {
+            TMyData *family = i < int(families.size()) ? families[i] : nullptr;
+            if (family && family->HasAtMostOneEntry()) {
                 person->DeleteFamily(i);
+                families = person->GetFamilies();
+            }
         }
     }
     if (person->IsChanged()) {

@@ -502,7 +502,15 @@ private:
     QGroupBox *AddGroupBox(QVBoxLayout *layout, const char *name, const QString &caption);
     TMarriageGroup BuildMarriageGroup(int number, QGroupBox *box);
     void AddMarriageGroup(int number);
+    /// The groups of a person's first families are built when the person is shown, the
+    /// further ones as they come into view (scrolled to, or the focus near them): a person of
+    /// thousands of families costs no more than the groups seen. The placeholder below the
+    /// groups built stands in for the others, as high as they would be.
     void ShowMarriageGroups();
+    void BuildMarriagePlaceholder(QVBoxLayout *layout);
+    void ShowMarriageGroupsUpTo(int count);
+    void ShowMarriageGroupsInView();
+    void UpdateMarriagePlaceholder();
     void StoreMarriageGroups();
     void FillMarriageGroup(int number, TMyData *family);
     QString MarriageGroupCaption(int number, TMyData *family) const;
@@ -532,6 +540,9 @@ private:
     void AfterOptionChange(bool storeAndShow);
 
     std::vector<TMarriageGroup> MarriageGroups;
+    QWidget *MarriagePlaceholder = nullptr;
+    int m_marriageFamilies = 0;    ///< families of the person shown
+    int m_marriageGroupsShown = 0; ///< of them, those with a filled group
     /// The parent pair whose statuses the group box shows (-1 none).
     int m_shownPair = -1;
     /// The media entry the profile image shows (-1 none, -2 load again).

@@ -8,11 +8,12 @@
 #include "foundation/ui/RowGuard.h"
 
 #include "localisation/LangTexts.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/GedcomTagInfo.h"
+#include "model/MarriageStatus.h"
 #include "model/MyData.h"
 #include "model/NodeQueries.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 
@@ -136,8 +137,8 @@ void TEingabeForm::FillSpouseList()
     const int keep = IndiSpouseList->currentRow();
     QSignalBlocker block(IndiSpouseList);
     IndiSpouseList->clear();
-    for (int i = 0, n = person ? person->GetFamilyCount() : 0; i < n; ++i) {
-        TPerson *partner = person->GetPartner(i);
+    for (const TMyData *family : person ? person->GetFamilies() : QList<TMyData *>()) {
+        TPerson *partner = family ? GetOtherPartner(family, person) : nullptr;
         QString text = RelativeDisplayName(partner);
         if (text.isEmpty())
             text = u'[' + GetLangText("unknown") + u']';

@@ -8,10 +8,11 @@
 #include "foundation/CommonHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "mainwindow/ProgramFamily.h"
+#include "model/MarriageStatus.h"
 #include "model/MyData.h"
 #include "model/NameShortening.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 
@@ -34,7 +35,7 @@ enum RowKind { RowRelative = 0, RowSibOrChild = 255 };
 constexpr int KindRole = Qt::UserRole + 1;
 
 /// A small round mark in the colour of the sex (1 male, 2 female, others grey).
-QIcon sexIcon(int sex)
+QIcon paintSexIcon(int sex)
 {
     QPixmap pixmap(14, 14);
     pixmap.fill(Qt::transparent);
@@ -47,6 +48,15 @@ QIcon sexIcon(int sex)
     painter.setPen(colour.darker(130));
     painter.drawEllipse(QRectF(1.5, 1.5, 11, 11));
     return QIcon(pixmap);
+}
+
+/// The mark of the sex, painted once for all rows and menu entries (kept to the end of the
+/// program, as a picture must not outlive the application object).
+QIcon sexIcon(int sex)
+{
+    static QIcon *const marks =
+        new QIcon[3]{paintSexIcon(SexMale), paintSexIcon(SexFemale), paintSexIcon(SexNone)};
+    return marks[sex == SexMale ? 0 : sex == SexFemale ? 1 : 2];
 }
 
 QString groupTitle(const char *key)
@@ -214,12 +224,13 @@ void TEingabeForm::FillRelativesTree()
                 menuEntry("SiblingSingular", 1, j, person->GetSibling(j));
         }
     }
-    if (const int families = person->GetFamilyCount(); families > 0) {
+    if (const QList<TMyData *> families = person->GetFamilies(); !families.isEmpty()) {
         QTreeWidgetItem *g = group(6, groupTitle("Partner"));
-        for (int j = 0; j < families; ++j) {
-            TPerson *partner = person->GetPartner(j);
+        for (int j = 0; j < int(families.size()); ++j) {
+            const TMyData *family = families[j];
+            TPerson *partner = family ? GetOtherPartner(family, person) : nullptr;
             add(g, partner, RowRelative);
-            if (partner || person->CountChildLinksOfFamily(j) == 0)
+            if (partner || !family || family->GetFamilyChildCount() == 0)
                 menuEntry("PartnerSingular", 2, j, partner);
         }
     }

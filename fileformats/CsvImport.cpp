@@ -67,6 +67,14 @@ template <typename Visit> void ForEachCsvField(QByteArrayView record, char separ
             while (i < size && record[i] != separator)
                 ++i;
         } else {
+            // A field without line breaks is its bytes as they stand: copied in one piece.
+            qsizetype end = record.sliced(i).indexOf(separator);
+            end = end < 0 ? size : i + end;
+            const QByteArrayView bytes = record.sliced(i, end - i);
+            if (!bytes.contains('\r') && !bytes.contains('\n')) {
+                field = bytes.toByteArray();
+                i = end;
+            }
             while (i < size && record[i] != separator)
                 take(record[i++]);
         }
@@ -189,9 +197,9 @@ QString CleanColumnLabel(const QString &text)
     return label;
 }
 
-void ApplyCsvName(TPerson *person, const QString &name)
+void ApplyCsvName(TPerson *person, QString name)
 {
-    const QString value = name.trimmed();
+    QString value = std::move(name).trimmed();
     if (value.isEmpty())
         return;
     QString surname = person->GetValueAt("NAME.SURN");
@@ -218,7 +226,11 @@ void ApplyCsvName(TPerson *person, const QString &name)
                                     : surname + QLatin1Char(' ') + value;
     } else {
         const QString surnameCandidate = value.mid(blank + 1);
-        const QString givenCandidate = value.left(blank).trimmed();
+        // The given names are the value up to its last blank: cut in place, not copied, as they
+        // may be megabytes.
+        QString cut = std::move(value);
+        cut.truncate(blank);
+        const QString givenCandidate = std::move(cut).trimmed();
         if (surname.isEmpty())
             surname = surnameCandidate;
         else if (surname != surnameCandidate && !surname.contains(surnameCandidate))
@@ -228,7 +240,11 @@ void ApplyCsvName(TPerson *person, const QString &name)
         else if (!given.contains(givenCandidate))
             given += QStringLiteral(" (") + givenCandidate + QLatin1Char(')');
     }
-    person->SetValueAt("NAME", (given + QStringLiteral(" /") + surname + QLatin1Char('/')).trimmed());
+    // Made in one piece of the size it needs: a name of megabytes is not copied part by part.
+    QString whole;
+    whole.reserve(given.size() + surname.size() + 3);
+    whole.append(given).append(QStringLiteral(" /")).append(surname).append(u'/');
+    person->SetValueAt("NAME", std::move(whole).trimmed());
     person->SetValueAt("NAME.GIVN", given);
     person->SetValueAt("NAME.SURN", surname);
 }

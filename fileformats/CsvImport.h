@@ -30,7 +30,7 @@ bool IsKnownColumnName(const QByteArray &text);
 /// The label of an unknown column: line breaks as blanks, no double blanks.
 QString CleanColumnLabel(const QString &text);
 /// Merges a whole name into the person's surname and given names.
-void ApplyCsvName(TPerson *person, const QString &name);
+void ApplyCsvName(TPerson *person, QString name);
 
 /// Replaces the family's data with the persons of the CSV file and fills the import report (emptied
 /// first); the file becomes the family's file (DataFileName, FamilyFilePath). The file is read

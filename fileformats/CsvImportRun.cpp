@@ -485,11 +485,12 @@ void TCsvImportRun::chooseIdentifierColumns()
 void TCsvImportRun::readPersons()
 {
     while (!m_reader->atEnd()) {
-        const QByteArray line = m_reader->next(m_separator);
+        QByteArray line = m_reader->next(m_separator);
         if (IsBlankRecord(line, m_separator))
             continue;
         TPerson *person = nullptr;
         const std::vector<QByteArray> fields = SplitCsvFields(line, m_separator);
+        line = QByteArray(); // the fields hold its bytes now
         const QString id = m_idMode ? field(fields, m_idColumn) : QString();
         if (!id.isEmpty() && !m_data->FindPerson(XrefOf(id)))
             person = new TPerson(XrefOf(id), m_data);
@@ -515,7 +516,7 @@ void TCsvImportRun::readPersons()
             }
         }
         if (!parts && !wholeName.isEmpty())
-            ApplyCsvName(person, wholeName);
+            ApplyCsvName(person, std::move(wholeName));
     }
     if (!m_idMode) {
         for (TPerson *person : m_persons)
@@ -539,7 +540,7 @@ void TCsvImportRun::readValuesAndLinks()
     int lineNumber = 1;
     size_t personIndex = 0;
     while (!m_reader->atEnd()) {
-        const QByteArray line = m_reader->next(m_separator);
+        QByteArray line = m_reader->next(m_separator);
         ++lineNumber;
         if (m_reader->wasCut())
             m_report.IgnoriertList << FormatLangTextInt("CsvQuoteNotClosed", lineNumber);
@@ -547,14 +548,15 @@ void TCsvImportRun::readValuesAndLinks()
             continue;
         Record record;
         record.Person = m_persons[personIndex++];
-        readRecord(line, record);
+        readRecord(std::move(line), record);
         finishRecord(record, lineNumber);
     }
 }
 
-void TCsvImportRun::readRecord(const QByteArray &line, Record &record)
+void TCsvImportRun::readRecord(QByteArray line, Record &record)
 {
     const std::vector<QByteArray> fields = SplitCsvFields(line, m_separator);
+    line = QByteArray(); // the fields hold its bytes now
     for (int i = 0; i < int(m_columns.size()); ++i) {
         const Column &column = m_columns[i];
         QString value = field(fields, i);
@@ -759,7 +761,7 @@ void TCsvImportRun::finishRecord(Record &record, int lineNumber)
         linkParentsById(record);
     GiveUnnamedParentsAFamily(m_data, person);
     if (!record.HadNameParts && !record.NameValue.isEmpty())
-        ApplyCsvName(person, record.NameValue);
+        ApplyCsvName(person, std::move(record.NameValue));
 }
 
 // Name mode: the parents' names make one family per couple, with new persons as the parents.

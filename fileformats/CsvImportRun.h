@@ -65,7 +65,7 @@ private:
     void readPersons();
     void indexByName(TPerson *person);
     void readValuesAndLinks();
-    void readRecord(const QByteArray &line, Record &record);
+    void readRecord(QByteArray line, Record &record);
     /// False when the column's path names no node the value can go to.
     bool applyValue(Record &record, const Column &column, QString value);
     void applySex(TPerson *person, const QString &value);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <utility>
 
 #include <zlib.h>
@@ -36,11 +37,11 @@ qint64 wzhCheckSectionAt(QByteArrayView bytes)
     return shaped ? at : -1;
 }
 
-bool wzhCheckValueHolds(QByteArrayView bytes, qint64 at)
+/// Whether the check section at `at` holds the CRC given for the bytes before it, and their count.
+bool wzhCheckValueMatches(QByteArrayView bytes, qint64 at, quint32 crc)
 {
     const QByteArrayView value = bytes.sliced(at + 4, Wzh::CheckValueLength);
-    return wzhIntegrityNumber(value, 4, 8) == at &&
-           quint32(wzhIntegrityNumber(value, 0, 4)) == WzhCrc32(0, bytes.first(at));
+    return wzhIntegrityNumber(value, 4, 8) == at && quint32(wzhIntegrityNumber(value, 0, 4)) == crc;
 }
 
 /// A text item as the writer writes one: empty, or ending with its zero byte.
@@ -78,25 +79,41 @@ public:
     {
     }
 
-    bool Run()
+    bool Run() { return RunUpTo(m_reader.Size()) && Result(); }
+
+    /// Walks the sections that begin before the position; false once the walk failed.
+    bool RunUpTo(qint64 position)
     {
-        m_reader.Seek(FirstWzhSectionOffset);
-        bool first = true;
-        for (;;) {
+        if (!m_started) {
+            m_reader.Seek(FirstWzhSectionOffset);
+            m_started = true;
+        }
+        while (!m_done && m_reader.Pos() < position) {
             quint8 kind = 0;
             if (!m_reader.ReadByte(kind))
-                return false;
+                return finish(false);
             if (kind == Wzh::SectionFileEnd)
-                return m_reader.AtEnd() && (m_count < 0 || m_count == m_personSections);
-            if (first != (kind == Wzh::SectionHeader))
-                return false;
-            first = false;
+                return finish(m_reader.AtEnd() && (m_count < 0 || m_count == m_personSections));
+            if (m_first != (kind == Wzh::SectionHeader))
+                return finish(false);
+            m_first = false;
             if (!section(kind))
-                return false;
+                return finish(false);
         }
+        return !m_done || m_whole;
     }
 
+    /// Whether the walk came to the end byte with the file whole.
+    bool Result() const { return m_done && m_whole; }
+
 private:
+    bool finish(bool whole)
+    {
+        m_done = true;
+        m_whole = whole;
+        return whole;
+    }
+
     bool section(quint8 kind)
     {
         switch (kind) {
@@ -309,6 +326,10 @@ private:
     TWzhItemReader m_reader;
     bool m_nodeFormat;
     qint64 m_checkAt;
+    bool m_started = false;
+    bool m_first = true;
+    bool m_done = false;
+    bool m_whole = false;
     qint64 m_count = -1; // item 204, -1 while none was met
     bool m_wide = false;
     qint64 m_personSections = 0;
@@ -342,11 +363,41 @@ bool WzhHasCheckValue(QByteArrayView bytes)
 
 bool WzhBytesAreWhole(QByteArrayView bytes)
 {
+    TWzhWholenessCheck check(bytes);
+    return check.Finish();
+}
+
+struct TWzhWholenessCheck::Walk : TWzhWholeness {
+    using TWzhWholeness::TWzhWholeness;
+};
+
+TWzhWholenessCheck::TWzhWholenessCheck(QByteArrayView bytes)
+    : m_bytes(bytes), m_checkAt(wzhCheckSectionAt(bytes))
+{
     const TWzhLayout signature = ReadWzhSignature(bytes);
-    const qint64 checkAt = wzhCheckSectionAt(bytes);
-    if (checkAt >= 0 && !wzhCheckValueHolds(bytes, checkAt))
+    if (signature.version <= Wzh::FormatVersion)
+        m_walk = std::make_unique<Walk>(bytes, signature.version, m_checkAt);
+}
+
+TWzhWholenessCheck::~TWzhWholenessCheck() = default;
+
+void TWzhWholenessCheck::Advance(qint64 position)
+{
+    position = std::min(position, m_bytes.size());
+    // The check value covers the bytes before the check section.
+    const qint64 covered = m_checkAt >= 0 ? std::min(position, m_checkAt) : -1;
+    if (covered > m_crcAt) {
+        m_crc = WzhCrc32(m_crc, m_bytes.sliced(m_crcAt, covered - m_crcAt));
+        m_crcAt = covered;
+    }
+    if (m_walk && m_walkWhole)
+        m_walkWhole = m_walk->RunUpTo(position);
+}
+
+bool TWzhWholenessCheck::Finish()
+{
+    Advance(m_bytes.size());
+    if (m_checkAt >= 0 && !wzhCheckValueMatches(m_bytes, m_checkAt, m_crc))
         return false;
-    if (signature.version > Wzh::FormatVersion)
-        return true;
-    return TWzhWholeness(bytes, signature.version, checkAt).Run();
+    return !m_walk || (m_walkWhole && m_walk->Result());
 }

@@ -8,6 +8,8 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 
+#include <memory>
+
 namespace Wzh
 {
 /// The section a save writes last, before the end byte: older readers skip it as a section of
@@ -33,3 +35,27 @@ void AppendWzhCheckSection(QByteArray &out, quint32 crc, qint64 covered);
 /// can tell: true for a file a save wrote and nothing changed since. A file of a newer version
 /// is only held to its check value, as its items may be others than this program knows.
 bool WzhBytesAreWhole(QByteArrayView bytes);
+
+/// The same test taken in steps as a read passes over the bytes, so that each byte is read
+/// while it is at hand: Advance(position) covers the bytes before the position (the
+/// sections that begin before it), Finish the rest and gives the answer.
+class TWzhWholenessCheck
+{
+public:
+    explicit TWzhWholenessCheck(QByteArrayView bytes);
+    ~TWzhWholenessCheck();
+    TWzhWholenessCheck(const TWzhWholenessCheck &) = delete;
+    TWzhWholenessCheck &operator=(const TWzhWholenessCheck &) = delete;
+
+    void Advance(qint64 position);
+    bool Finish();
+
+private:
+    struct Walk;
+    QByteArrayView m_bytes;
+    qint64 m_checkAt;
+    quint32 m_crc = 0;
+    qint64 m_crcAt = 0;
+    std::unique_ptr<Walk> m_walk; // of a file of this program's versions
+    bool m_walkWhole = true;
+};

@@ -4,6 +4,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -37,6 +39,14 @@ public:
     }
     const uchar *Base() const { return m_base; }
 
+    /// Called with a position before the pages in front of it are handed back (in steps of a
+    /// few megabytes), so that other work over the bytes reads them while they are at hand.
+    void SetPassHook(std::function<void(qint64)> hook)
+    {
+        m_pass = std::move(hook);
+        m_passed = 0;
+    }
+
 private:
     static qint64 roundUp(qint64 position)
     {
@@ -56,6 +66,23 @@ private:
     void handBack(qint64 from, qint64 to)
     {
         m_done = to;
+        if (!m_pass) {
+            release(from, to);
+            return;
+        }
+        // The hook goes over what it has not seen yet (pages another reader handed back too), a
+        // step at a time, each step's pages handed back after it.
+        for (qint64 at = std::min(from, m_passed); at < to;) {
+            const qint64 end = std::min(to, at + Step);
+            m_pass(end);
+            release(at, end);
+            at = end;
+        }
+        m_passed = std::max(m_passed, to);
+    }
+
+    void release(qint64 from, qint64 to)
+    {
 #ifdef Q_OS_LINUX
         if (m_base && to > from)
             madvise(const_cast<uchar *>(m_base) + from, size_t(to - from), MADV_DONTNEED);
@@ -66,5 +93,7 @@ private:
     const uchar *m_base;
     qint64 m_size;
     qint64 m_done;
+    std::function<void(qint64)> m_pass;
+    qint64 m_passed = 0; // how far the hook has gone
 };
 

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 const char *const LegacyDefaultCopyright =
     "Erstellt mit Wurzelhain - dem Ahnenprogramm von Wurzelhain Software";
@@ -677,14 +678,23 @@ int readBytes(TOpenFamily &family, QByteArrayView bytes, bool merge, const QStri
         ctx.xrefPrefix = ctx.OldFormat() ? 0 : db->XrefPrefixLength;
     }
 
-    // Whether the file is whole is found beside an open, which the caller drops when it is not;
-    // an addition, which adds to the open family, knows it before it reads.
+    // Whether the file is whole is found beside an open, which the caller drops when it is not:
+    // for a mapped file step by step as the read hands its pages back, so that the bytes are
+    // read once and never all held at once; else on a second core. An addition, which adds to
+    // the open family, knows it before it reads.
     bool whole = true;
-    TSecondCoreTask wholeness([bytes, &whole] { whole = WzhBytesAreWhole(bytes); });
-    if (merge) {
-        wholeness.Wait();
-        if (!whole)
-            return Wzh::Damaged;
+    std::unique_ptr<TWzhWholenessCheck> alongside;
+    std::optional<TSecondCoreTask> wholeness;
+    if (!merge && pages) {
+        alongside = std::make_unique<TWzhWholenessCheck>(bytes);
+        pages->SetPassHook([check = alongside.get()](qint64 at) { check->Advance(at); });
+    } else {
+        wholeness.emplace([bytes, &whole] { whole = WzhBytesAreWhole(bytes); });
+        if (merge) {
+            wholeness->Wait();
+            if (!whole)
+                return Wzh::Damaged;
+        }
     }
 
     TPlaceIndexPause pause(family);
@@ -697,7 +707,12 @@ int readBytes(TOpenFamily &family, QByteArrayView bytes, bool merge, const QStri
     else
         reader.ReadSectionsAsMet(layout);
     reader.Finish();
-    wholeness.Wait();
+    if (alongside) {
+        pages->SetPassHook(nullptr);
+        whole = alongside->Finish();
+    } else {
+        wholeness->Wait();
+    }
     const bool readable =
         whole && layout.complete && layout.holdsData && (!checkRelations || reader.RelationsLeadToFamilies());
     if (!readable || (layout.personSections > 0 && ctx.personsRead == 0))

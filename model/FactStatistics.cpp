@@ -176,6 +176,21 @@ int CollectFactPlaces(const TDateContext &dates, const TPerson *person, TFactDat
     return added;
 }
 
+void ForEachPlacedFact(const TPerson *person, const std::function<void(const QString &, TMyData *)> &f)
+{
+    if (!person || !person->GetIndiNode())
+        return;
+    const auto record = [&f](const TMyData *node) {
+        forEachFact(node, [&f](TMyData *fact) {
+            if (const TMyData *place = fact->FindNthChild(QByteArrayView("PLAC"), 0))
+                f(place->GetValue(), fact);
+        });
+    };
+    record(person->GetIndiNode());
+    for (int i = 0; i < person->GetFamilyCount(); ++i)
+        record(person->GetFamily(i));
+}
+
 QString GetRecordOwnerNameEx(const TMyData *node, bool callNameOnly)
 {
     const QString none = QStringLiteral("...");

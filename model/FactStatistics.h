@@ -3,6 +3,8 @@
 // does not begin with "_"; the sub-nodes are walked from the last to the first.
 #pragma once
 
+#include <functional>
+
 #include <QByteArrayView>
 #include <QList>
 #include <QMap>
@@ -60,6 +62,11 @@ int CollectFactDatesOfTag(const TDateContext &dates, const TPerson *person, TFac
 int CollectFactDates(const TDateContext &dates, const TPerson *person, TFactDateList *list, int maxCount);
 int CollectFactPlaces(const TDateContext &dates, const TPerson *person, TFactDateList *list,
                       const QString &placeFilter);
+
+/// Calls f(placeValue, fact) for each fact of the person's record, then of each of its
+/// families, that has a PLAC, with the value of its first PLAC: in the order the person-side
+/// CollectFactPlaces meets them (a family linked twice is met twice).
+void ForEachPlacedFact(const TPerson *person, const std::function<void(const QString &, TMyData *)> &f);
 
 /// Who owns the node's record: the person's name, "husband / wife" of a family
 /// ("..." for a missing partner), "..." for any other record.

@@ -48,8 +48,7 @@ void TPerson::CollectLifeChronology(const TDateContext &context, TFactRowList &r
         return living || isEarlier(sortKey(context, date), ownDeathKey);
     };
 
-    for (int i = 0; i < GetFamilyCount(); ++i) {
-        TMyData *family = GetFamily(i);
+    for (TMyData *family : GetFamilies()) {
         if (!family)
             continue;
         TMyData::CollectDatedEvents(family, rows);

@@ -244,6 +244,8 @@ public:
     bool IsDivorcedFrom(const TPerson *partner) const;
     QString GetMarriageDate(int i) const;
     QString GetMarriagePlace(int i) const;
+    /// The place of the family's first MARR (its ADDR.CITY without PLAC); empty without family.
+    static QString MarriagePlaceOf(const TMyData *family);
     /// MARR date, else DIV date, else the first child birth date; empty when none.
     QString GetFamilySortDate(int i) const;
     /// The partner of every family in order, null entries included; the caller owns the list.

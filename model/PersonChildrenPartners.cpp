@@ -6,6 +6,7 @@
 #include "model/Person.h"
 #include "model/PersonInternals.h"
 
+#include <QSet>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -322,11 +323,26 @@ int TPerson::GetChildLinkIndexWithPartner(int n, const TPerson *partner) const
 void TPerson::RebuildChildList()
 {
     // The children are gathered first, so that a new list takes the room they need and no more.
-    QVarLengthArray<TPerson *, 32> found;
+    // A child linked twice stays at its first place; past a few children the ones met are
+    // looked up in a set, so that a family of many children costs linear time.
+    constexpr qsizetype ScanLimit = 32;
+    QVarLengthArray<TPerson *, ScanLimit> found;
+    QSet<const TPerson *> met;
     forEachChildLine(IndiNode, [&](TMyData *line, TMyData *) {
         TPerson *child = line->GetLinkedPerson();
-        if (child && std::find(found.begin(), found.end(), child) == found.end())
-            found.push_back(child);
+        if (!child)
+            return true;
+        if (found.size() < ScanLimit) {
+            if (std::find(found.begin(), found.end(), child) != found.end())
+                return true;
+        } else {
+            if (met.isEmpty())
+                met = QSet<const TPerson *>(found.begin(), found.end());
+            if (met.contains(child))
+                return true;
+            met.insert(child);
+        }
+        found.push_back(child);
         return true;
     });
     if (ChildList)

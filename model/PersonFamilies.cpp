@@ -138,7 +138,11 @@ QString TPerson::GetMarriageDate(int i) const
 
 QString TPerson::GetMarriagePlace(int i) const
 {
-    const TMyData *family = GetFamily(i);
+    return MarriagePlaceOf(GetFamily(i));
+}
+
+QString TPerson::MarriagePlaceOf(const TMyData *family)
+{
     const TMyData *marr = family ? family->FindChildById(KnownTag::MARR) : nullptr;
     if (!marr)
         return {};

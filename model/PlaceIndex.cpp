@@ -1,5 +1,6 @@
 // The place-name index, the value lists and their rebuild.
 #include "model/PlaceIndex.h"
+#include "model/MarriageStatus.h"
 
 #include "model/AllData.h"
 #include "model/ModelServices.h"
@@ -454,14 +455,15 @@ void AddPersonToIndexLists(TOpenFamily &family, TPerson *person)
     };
     place(person->GetBirthPlace(), person);
     place(person->GetDeathPlace(), person);
-    for (int i = 0; i < person->GetFamilyCount(); ++i) {
-        TPerson *partner = person->GetPartner(i);
-        const QString marriage = person->GetMarriagePlace(i);
+    // The families in one pass: a person of many families costs linear time.
+    for (const TMyData *record : person->GetFamilies()) {
+        TPerson *partner = record ? GetOtherPartner(record, person) : nullptr;
+        const QString marriage = TPerson::MarriagePlaceOf(record);
         if (!marriage.isEmpty()) {
             AddPersonPlace(family, marriage, person);
             AddPersonPlace(family, marriage, partner);
         }
-        if (const TMyData *record = person->GetFamily(i)) {
+        if (record) {
             const QString divorce = record->GetValueAt("DIV.PLAC");
             if (!divorce.isEmpty()) {
                 AddPersonPlace(family, divorce, person);

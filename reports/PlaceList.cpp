@@ -3,19 +3,21 @@
 // the events at that place.
 #include "reports/RegisterLists.h"
 
+#include "foundation/DateSort.h"
 #include "foundation/PlaceTexts.h"
 #include "foundation/TextUtils.h"
 #include "localisation/EventDetailTexts.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/FactCaptions.h"
 #include "model/FactStatistics.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/PersonChain.h"
 #include "model/PersonDisplayTexts.h"
 #include "model/ReportTexts.h"
 #include "reports/ListBuilderSupport.h"
@@ -36,17 +38,25 @@ namespace
 
 enum TPlaceListOption { OnlyPlaces = 0, Surnames = 1, PersonNames = 2, Events = 3 };
 
+// A fact at a place, as met by the walk over the chain: through which person, and when.
+struct TPlacedFact {
+    TMyData *Fact;
+    const TPerson *Person;
+};
+
 class TPlaceListRun
 {
 public:
     TPlaceListRun(int target, QIODevice *file) : m_target(target), m_file(file) {}
+    /// For the events: the facts at each place of the index, gathered in one walk over the chain.
+    void GatherEvents(const TOpenFamily &family);
     void writePlace(const QString &place, const TOrteBackList &users);
 
 private:
     bool writeDetails(const TOrteBackList &users);
     bool writeSurnames(const QList<TPerson *> &persons);
     bool writePersonNames(const QList<TPerson *> &persons);
-    void writeEvents(const QList<TPerson *> &persons, const QString &place);
+    void writeEvents(const QString &place);
     void line(const QString &text)
     {
         ListState().ListContinuation = true;
@@ -57,7 +67,23 @@ private:
     int m_target;
     QIODevice *m_file;
     const TPrintSettings &m_druck = Settings().Druck;
+    // The facts of each place name of the index spelled exactly so, in the chain's order.
+    QHash<QString, std::vector<TPlacedFact>> m_placed;
 };
+
+void TPlaceListRun::GatherEvents(const TOpenFamily &family)
+{
+    for (const auto &[place, users] : family.PlaceNameIndex)
+        if (users)
+            m_placed.insert(place, {});
+    // The persons lie in memory in about the chain's order: one walk along it reads each once,
+    // where a walk place by place would jump between them for every place.
+    for (const TPerson *person = GetFirstPersonInChain(family); person; person = person->GetNext())
+        ForEachPlacedFact(person, [&](const QString &place, TMyData *fact) {
+            if (const auto at = m_placed.find(place); at != m_placed.end())
+                at->push_back({fact, person});
+        });
+}
 
 void TPlaceListRun::writePlace(const QString &place, const TOrteBackList &users)
 {
@@ -76,7 +102,7 @@ void TPlaceListRun::writePlace(const QString &place, const TOrteBackList &users)
     ListState().ListContinuation = true;
 
     QList<TPerson *> persons;
-    if (option != OnlyPlaces)
+    if (option == Surnames || option == PersonNames)
         if (const TAllData *data = CurrentFamily().Database)
             for (const QByteArray &xref : users.Xrefs())
                 if (TPerson *person = data->FindPerson(xref))
@@ -87,7 +113,7 @@ void TPlaceListRun::writePlace(const QString &place, const TOrteBackList &users)
     else if (option == PersonNames)
         names = writePersonNames(persons);
     else if (option == Events)
-        writeEvents(persons, place);
+        writeEvents(place);
     if ((m_druck.OLOrtsDetails || option != OnlyPlaces) && (names || !details))
         WritePreviewGap(m_target, m_file);
 }
@@ -161,21 +187,22 @@ bool TPlaceListRun::writePersonNames(const QList<TPerson *> &persons)
     return !lines.isEmpty();
 }
 
-void TPlaceListRun::writeEvents(const QList<TPerson *> &persons, const QString &place)
+void TPlaceListRun::writeEvents(const QString &place)
 {
-    // A family fact reached through both partners is listed once.
+    // The facts in the order of their persons' xrefs (the users' order), each person's in the
+    // order met; a family fact reached through both partners is listed once.
+    std::vector<TPlacedFact> placed = m_placed.take(place);
+    std::stable_sort(placed.begin(), placed.end(), [](const TPlacedFact &a, const TPlacedFact &b) {
+        return a.Person->GetXref() < b.Person->GetXref();
+    });
     TFactDateList events;
     QSet<const TMyData *> listed;
     const TDateContext dates = CurrentFamily().Dates.Context();
-    for (const TPerson *person : persons) {
-        TFactDateList own;
-        CollectFactPlaces(dates, person, &own, place);
-        for (const auto &entry : own)
-            if (!listed.contains(entry.second)) {
-                listed.insert(entry.second);
-                events.append(entry);
-            }
-    }
+    for (const TPlacedFact &entry : placed)
+        if (!listed.contains(entry.Fact)) {
+            listed.insert(entry.Fact);
+            events.append(qMakePair(DateSortString(dates, entry.Fact->GetValueAt("DATE")), entry.Fact));
+        }
     SortByCollation(events, [](const auto &entry) { return entry.first; });
     for (const auto &[key, fact] : events) {
         const QString label = BuildFactCaption(fact, false, true) + u':';
@@ -200,6 +227,8 @@ bool CreatePlaceList(int target)
         return false;
     WriteListTitleLine(target, output.File());
     TPlaceListRun run(target, output.File());
+    if (Settings().Druck.OLOption == Events)
+        run.GatherEvents(CurrentFamily());
     for (const auto &[place, users] : CurrentFamily().PlaceNameIndex)
         if (users)
             run.writePlace(place, *users);

@@ -32,15 +32,20 @@ OUT="$(mktemp -d)"
 trap 'rm -rf "$OUT"' EXIT
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 export WZH_TESTDATA="${WZH_TESTDATA:-$(cd "$(dirname "$0")/../.." && pwd)/shared/testdata}"
+# Each argument writes files of its own (numbered in the order given), so that two filters of
+# one benchmark keep both their results.
+k=0
 for spec in "$@"; do
+  k=$((k + 1))
   name="${spec%%:*}"
   filter="${spec#*:}"
   [ "$filter" = "$spec" ] && filter="."
   for n in $SIZES; do
-    echo "$name at $n" >&2
+    echo "$name${filter:+ ($filter)} at $n" >&2
+    result="$OUT/$(printf %03d "$k")-$name-$n"
     "${PIN[@]}" "$BIN/$name" --benchmark_filter="${filter}.*/${n}(/iterations:[0-9]+)?\$" --benchmark_repetitions="$RUNS" \
-      --benchmark_out="$OUT/$name-$n.json" --benchmark_out_format=json >/dev/null 2>"$OUT/$name-$n.err" ||
-      echo "$name at $n failed: $(tail -1 "$OUT/$name-$n.err")" >&2
+      --benchmark_out="$result.json" --benchmark_out_format=json >/dev/null 2>"$result.err" ||
+      echo "$name at $n failed: $(tail -1 "$result.err")" >&2
   done
 done
 python3 - "$OUT" $SIZES <<'PYTHON'
@@ -49,11 +54,14 @@ out, sizes = sys.argv[1], sys.argv[2:]
 medians, cpu, counters = {}, {}, {}
 skip = {"real_time", "cpu_time", "iterations", "repetitions", "repetition_index", "threads",
         "per_family_instance_index", "family_index", "time_unit", "items_per_second"}
+kept = 0
 for path in sorted(glob.glob(out + "/*.json")):
     try:
         runs = json.load(open(path))["benchmarks"]
     except (ValueError, KeyError):
+        print("no results in " + path.rpartition("/")[2], file=sys.stderr)
         continue
+    kept += 1
     # With one run of each there is no median: the run itself stands for it.
     single = not any(run.get("aggregate_name") == "median" for run in runs)
     for run in runs:
@@ -66,6 +74,9 @@ for path in sorted(glob.glob(out + "/*.json")):
         if size == sizes[-1]:
             counters[name] = ", ".join("%s %.4g" % (k, v) for k, v in run.items()
                                        if isinstance(v, (int, float)) and not isinstance(v, bool) and k not in skip)
+# Every result file read must show in the table: a run name met in two files stands once.
+if kept and not medians:
+    sys.exit("no benchmark results")
 def shown(ms):
     return "%.3g ms" % ms if ms < 1000 else "%.3g s" % (ms / 1000)
 def ratio(by_size):

@@ -14,6 +14,9 @@
 # A first line says what fresh memory costs on this machine at the time (a virtual machine may
 # charge far more for a page the host must first provide): a run is judged against it.
 #
+#   scripts/bench-files.sh           builds bench_program_files into build-bench first
+#   scripts/bench-files.sh BIN_DIR   runs BIN_DIR/bench_program_files as it is, building nothing
+#
 #   WZH_BENCH_FILES  folder of the generated files and the saved own files, kept between runs
 #                    (default ~/.cache/wurzelhain-bench)
 #   WZH_BENCH_RUNS   runs of each step and size (default 3)
@@ -26,6 +29,11 @@
 #                    Before the wait the files saved are written out and the files the step
 #                    opens are read into the system's file cache.
 set -euo pipefail
+BIN=""
+if [ $# -gt 0 ]; then
+  BIN="$(cd "$1" && pwd)"
+  [ -x "$BIN/bench_program_files" ] || { echo "no bench_program_files in $BIN" >&2; exit 2; }
+fi
 cd "$(dirname "$0")/.."
 FILES="${WZH_BENCH_FILES:-$HOME/.cache/wurzelhain-bench}"
 RUNS="${WZH_BENCH_RUNS:-3}"
@@ -33,8 +41,11 @@ SIZES="${WZH_BENCH_SIZES:-100000 1000000}"
 WARMUP=10000
 GENERATOR="${WZH_TESTDATA:-$PWD/../shared/testdata}/../bench/gen_gedcom.py"
 
-WZH_BUILD_DIR=build-bench WZH_BUILD_TYPE=RelWithDebInfo WZH_BUILD_TARGET=bench_program_files \
-  bash scripts/build.sh -DWZH_BUILD_TESTS=OFF -DWZH_BUILD_BENCH=ON
+if [ -z "$BIN" ]; then
+  WZH_BUILD_DIR=build-bench WZH_BUILD_TYPE=RelWithDebInfo WZH_BUILD_TARGET=bench_program_files \
+    bash scripts/build.sh -DWZH_BUILD_TESTS=OFF -DWZH_BUILD_BENCH=ON
+  BIN="$PWD/build-bench/bin"
+fi
 
 mkdir -p "$FILES"
 for n in $WARMUP $SIZES; do
@@ -49,7 +60,7 @@ done
 export GLIBC_TUNABLES=glibc.malloc.hugetlb=1
 export QT_QPA_PLATFORM=offscreen
 export WZH_BENCH_FILES="$FILES" WZH_BENCH_ONCE=1
-exec python3 - "$PWD/build-bench/bin/bench_program_files" "$RUNS" "$WARMUP" "${WZH_BENCH_CPUS:-}" \
+exec python3 - "$BIN/bench_program_files" "$RUNS" "$WARMUP" "${WZH_BENCH_CPUS:-}" \
   "${WZH_BENCH_PAUSE:-5}" $SIZES <<'EOF'
 import json, os, statistics, subprocess, sys, tempfile, time
 

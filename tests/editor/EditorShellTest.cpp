@@ -263,6 +263,50 @@ TEST_F(EditorFamily, OneMarriageGroupPerFamilyInFamilyOrder)
     EXPECT_FALSE(e.BasicsMarriageBox->isVisibleTo(e.BasicsMarriageBox->parentWidget()));
 }
 
+// A person of many families: the groups of the first families are built at once, the others
+// as the page scrolls to them; a date typed into one of them is stored with its family, and
+// the icons of every copy are the designed group's.
+TEST_F(EditorFamily, MarriageGroupsOfManyFamiliesFollowTheScroll)
+{
+    constexpr int Families = 200;
+    TPerson *hans = Person("Hans", "Berger");
+    std::vector<TMyData *> families;
+    for (int i = 0; i < Families; ++i) {
+        families.push_back(Marry(hans, Person("Frau", QString::number(i).toLatin1().constData(), SexFemale)));
+        families.back()->AddValueAt("MARR.DATE", QString::number(1800 + i));
+    }
+    TEingabeForm &e = Editor();
+    e.show();
+    CurrentFamily().CurrentPerson = hans;
+    e.ShowPerson();
+    e.PageControlMain->setCurrentIndex(PageBasics);
+    QApplication::processEvents();
+    const int first = e.MarriageGroupCount();
+    EXPECT_GT(first, 1);
+    EXPECT_LT(first, Families);
+
+    QScrollBar *bar = e.BasicScrollBox->verticalScrollBar();
+    for (int turn = 0; turn < Families && e.MarriageGroupCount() < Families; ++turn) {
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(e.MarriageGroupCount(), Families);
+    const TMarriageGroup &last = e.MarriageGroup(Families - 1);
+    EXPECT_EQ(last.DateEdit->text(), QString::number(1800 + Families - 1));
+    EXPECT_TRUE(last.Box->title().contains(QString::number(Families - 1))) << last.Box->title().toStdString();
+    EXPECT_EQ(last.More->icon().cacheKey(), e.MarriageGroup(0).More->icon().cacheKey());
+    EXPECT_EQ(last.PlaceIcon->icon().cacheKey(), e.MarriageGroup(0).PlaceIcon->icon().cacheKey());
+
+    type(last.DateEdit, QStringLiteral("1999"));
+    ASSERT_TRUE(e.StorePerson(false));
+    EXPECT_EQ(families.back()->GetValueAt("MARR.DATE"), QStringLiteral("1999"));
+    // Another person shown after: only its own groups stay.
+    CurrentFamily().CurrentPerson = families.front()->GetWife();
+    e.ShowPerson();
+    EXPECT_EQ(e.MarriageGroupCount(), 1);
+    e.hide();
+}
+
 // The copies of the marriage group made while one language was loaded take the labels and
 // titles of the next language chosen, as the designed group does.
 TEST_F(EditorFamily, MarriageGroupsFollowALanguageSwitch)

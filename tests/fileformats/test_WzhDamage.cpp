@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <map>
 
@@ -357,6 +358,45 @@ TEST_F(WzhDamage, TheCheckSectionHoldsTheCrcOfTheBytesBeforeIt)
     EXPECT_EQ(dumpOf(db), dump);
     EXPECT_TRUE(WzhBytesAreWhole(with));
     EXPECT_TRUE(WzhBytesAreWhole(without));
+}
+
+// The test of wholeness taken in steps, as an open of a mapped file takes it while it reads,
+// answers as the test over all bytes at once: for the whole file and every change of a byte,
+// in steps of any size; and a mapped file with a changed byte is refused.
+TEST_F(WzhDamage, TheTestInStepsAnswersAsTheWholeTest)
+{
+    const QString file = badInputFile("wzh_five.ged");
+    if (file.isEmpty())
+        GTEST_SKIP() << "no bad input files";
+    ASSERT_EQ(importFile(file, TGedcomImportMode::Open, true), 1);
+    const QByteArray whole = saved();
+    const auto inSteps = [](const QByteArray &bytes, qsizetype step) {
+        TWzhWholenessCheck check(bytes);
+        for (qsizetype at = step; at < bytes.size(); at += step)
+            check.Advance(at);
+        return check.Finish();
+    };
+    for (qsizetype at = 0; at < whole.size(); ++at) {
+        QByteArray bytes = whole;
+        bytes[at] = char(bytes[at] ^ 0x01);
+        for (const qsizetype step : {qsizetype(1), qsizetype(7), qsizetype(64), whole.size()})
+            ASSERT_EQ(inSteps(bytes, step), WzhBytesAreWhole(bytes)) << "offset " << at << ", step " << step;
+    }
+    EXPECT_TRUE(inSteps(whole, 5));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("five.wzh"));
+    QByteArray damaged = whole;
+    damaged[whole.size() / 2] = char(damaged[whole.size() / 2] ^ 0x01);
+    for (const auto &[bytes, expected] : {std::pair{whole, 5}, std::pair{damaged, int(Wzh::Damaged)}}) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        out.close();
+        CloseFamilyData(CurrentFamily());
+        TWzhReadResult read;
+        EXPECT_EQ(ReadWzhFile(CurrentFamily(), path, false, &read), expected);
+        CurrentFamily().PersonChainHead = read.firstPerson;
+    }
 }
 
 } // namespace

@@ -687,3 +687,28 @@ TEST_F(FamilyIndex, CreateFamilyFindsOrMakesTheCouplesFamily)
 }
 
 } // namespace
+
+// A father of many children, some linked twice (in both families, or twice in one): his child
+// list holds each child once, where it was first met, however long the list.
+TEST(ManyChildren, ChildListKeepsTheFirstLinkOfEachChild)
+{
+    constexpr int Children = 100;
+    QByteArray gedcom = "0 @I0@ INDI\n1 NAME Vater /Viel/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n";
+    for (int i = 1; i <= Children; ++i)
+        gedcom +=
+            "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME Kind" + QByteArray::number(i) + " /Viel/\n";
+    gedcom += "0 @F1@ FAM\n1 HUSB @I0@\n";
+    for (int i = 1; i <= Children; ++i)
+        gedcom += "1 CHIL @I" + QByteArray::number(i) + "@\n" + (i % 10 == 0 ? "1 CHIL @I1@\n" : "");
+    gedcom += "0 @F2@ FAM\n1 HUSB @I0@\n";
+    for (int i = Children; i >= 1; i -= 3) // back to front: every third child again
+        gedcom += "1 CHIL @I" + QByteArray::number(i) + "@\n";
+    TProgramDatabase db;
+    LoadPersons(db, gedcom.constData());
+    TPerson *father = P(db, "@I0@");
+    father->RebuildChildList();
+    const std::vector<TPerson *> &list = father->GetChildList();
+    ASSERT_EQ(list.size(), size_t(Children));
+    for (int i = 0; i < Children; ++i)
+        EXPECT_EQ(list[size_t(i)], P(db, ("@I" + std::to_string(i + 1) + "@").c_str())) << i;
+}

@@ -136,6 +136,49 @@ TEST_F(RegisterLists, PlaceListWithSurnamesPersonsOrEvents)
     EXPECT_TRUE(berlin[2].contains(QStringLiteral("1875"))) << berlin[2].toStdString();
 }
 
+// Events of one date at one place stand in the order of their persons' xrefs, a person's own
+// before its family's, whatever the order of the persons in the chain.
+class PlaceListEvents : public listtest::BuilderTest
+{
+};
+
+TEST_F(PlaceListEvents, EqualDatesInTheOrderOfTheUsers)
+{
+    load(R"(
+0 @I2@ INDI
+1 NAME Berta /Zorn/
+1 BIRT
+2 DATE 1800
+2 PLAC Köln
+1 FAMS @F1@
+0 @I10@ INDI
+1 NAME Anton /Adler/
+1 DEAT
+2 DATE 1800
+2 PLAC Köln
+1 FAMS @F1@
+0 @F1@ FAM
+1 HUSB @I10@
+1 WIFE @I2@
+1 MARR
+2 DATE 1800
+2 PLAC Köln
+)");
+    FillPlaceIndex(CurrentFamily(), true);
+    Settings().Druck.OLOption = 3;
+    Settings().Druck.OLOrtsDetails = false;
+    const QStringList lines = writeText([](int target) { return int(CreatePlaceList(target)); }).mid(1);
+    const std::string all = lines.join(u'|').toStdString();
+    ASSERT_EQ(lines.size(), 4) << all;
+    EXPECT_EQ(lines[0], QStringLiteral("Köln"));
+    // Anton (@I10@ before @I2@) with his death, then his family's marriage, then Berta.
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Anton")) && !lines[1].contains(QStringLiteral(" / ")))
+        << all;
+    EXPECT_TRUE(lines[2].contains(QStringLiteral(" / "))) << all;
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("Berta")) && !lines[3].contains(QStringLiteral(" / ")))
+        << all;
+}
+
 TEST_F(RegisterLists, FamilyFactsWithDetailsAndPercentages)
 {
     const QStringList lines = writeText([](int target) { return int(CreateFamilyFacts(target, 2, false)); });

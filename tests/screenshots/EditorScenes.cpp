@@ -234,6 +234,35 @@ TEST_F(EditorScenes, SourcesPageWithALinkedSource)
 
 // The quick-entry page of a person whose birth date a GEDCOM file wrote with a run of blanks
 // ("ABT    1802"): the field shows it in the words of the language.
+// A husband of sixty families: the quick-entry page scrolled to its end, where the marriage
+// groups built as the page scrolled meet the death group with no gap.
+TEST_F(EditorScenes, QuickEntryOfManyFamiliesAtItsEnd)
+{
+    TPerson *hans = Person("Hans", "Oft");
+    for (int i = 0; i < 60; ++i) {
+        TMyData *family = Marry(hans, Person("Frau", QByteArray::number(i + 1).constData(), SexFemale));
+        family->AddValueAt("MARR.DATE", QString::number(1850 + i));
+    }
+    Settings().Allgemein.InputMode = 1;
+    InEachLanguage([&](const QString &suffix) {
+        CurrentFamily().CurrentPerson = hans;
+        WhenShown<TEingabeForm>([&](TEingabeForm *form) {
+            form->PageControlMain->setCurrentWidget(form->TSBasics);
+            QApplication::processEvents();
+            QScrollBar *bar = form->BasicScrollBox->verticalScrollBar();
+            for (int turn = 0; turn < 60 && form->MarriageGroupCount() < 60; ++turn) {
+                bar->setValue(bar->maximum());
+                QApplication::processEvents();
+            }
+            bar->setValue(bar->maximum());
+            QApplication::processEvents();
+            shots::ExpectPicture(*form, QStringLiteral("editor-quickentry-many-families-end") + suffix);
+            form->reject();
+        });
+        Editor().exec();
+    });
+}
+
 TEST_F(EditorScenes, QuickEntryWithADateKeptAsRead)
 {
     TPerson *karl = Person("Karl", "Albers");
