@@ -1,5 +1,6 @@
 // EXIF fields, titles and dates of pictures, audio files and other files.
 #include "foundation/MediaMetadata.h"
+#include "foundation/AudioTags.h"
 #include "foundation/Exif.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,8 @@ TEST(Exif, AFileThatOnlyBeginsLikeAPictureReturnsAtOnce)
     if (bad.isEmpty())
         GTEST_SKIP() << "no bad input files";
     QTemporaryDir dir;
-    for (const char *name : {"hang.jpg", "hang.tif", "hang.mp3", "hang.m4a", "hang.mov"}) {
+    // .fla and .mac are names whose kind the audio library tells by the content.
+    for (const char *name : {"hang.jpg", "hang.tif", "hang.mp3", "hang.m4a", "hang.fla", "hang.mac", "hang.mov"}) {
         SCOPED_TRACE(name);
         const QString path = dir.filePath(QString::fromLatin1(name));
         ASSERT_TRUE(QFile::copy(bad, path));
@@ -94,6 +96,8 @@ TEST(Exif, AFileThatOnlyBeginsLikeAPictureReturnsAtOnce)
             const bool found = exif.ReadFromFile(path);
             GetMediaFileTitleWith(path, {});
             GetMediaFileDateWith(path, false, TDateContext());
+            QByteArray cover;
+            ReadMpegCoverPicture(path, cover);
             finished->set_value(found);
         }).detach();
         ASSERT_EQ(read.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the read hangs";
