@@ -714,14 +714,13 @@ int readBytes(TOpenFamily &family, QByteArrayView bytes, bool merge, const QStri
     }
 
     // Whether the file is whole is found beside an open, which the caller drops when it is not;
-    // an addition, which adds to the open family, knows it before it reads.
+    // an addition knows it before it reads, which spares reading a damaged file at all.
     bool whole = true;
-    TSecondCoreTask wholeness([bytes, &whole] { whole = WzhBytesAreWhole(bytes); });
-    if (merge) {
-        wholeness.Wait();
-        if (!whole)
-            return Wzh::Damaged;
-    }
+    std::optional<TSecondCoreTask> wholeness;
+    if (merge && !WzhBytesAreWhole(bytes))
+        return Wzh::Damaged;
+    if (!merge)
+        wholeness.emplace([bytes, &whole] { whole = WzhBytesAreWhole(bytes); });
 
     std::optional<TWzhAddition> addition;
     if (merge) {
@@ -739,7 +738,8 @@ int readBytes(TOpenFamily &family, QByteArrayView bytes, bool merge, const QStri
     else
         reader.ReadSectionsAsMet(layout);
     reader.Finish();
-    wholeness.Wait();
+    if (wholeness)
+        wholeness->Wait();
     const bool readable = whole && layout.complete && layout.holdsData &&
                           (!checkRelations || reader.RelationsLeadToFamilies()) &&
                           !(layout.personSections > 0 && ctx.personsRead == 0);
