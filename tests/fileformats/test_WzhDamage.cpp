@@ -273,6 +273,14 @@ TEST_F(WzhDamage, EveryByteOfAFileAddedToTheOpenFamily)
     const QString before = familyState(CurrentFamily());
     answer = IDNO; // a file of a "newer version" is not read
     const QString added = path(QStringLiteral("added.wzh"));
+    QFile out(added); // the whole file, each change written into it in turn and taken back after
+    ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+    out.write(whole);
+    const auto writeAt = [&out](qsizetype at, char byte) {
+        out.seek(at);
+        out.putChar(byte);
+        out.flush();
+    };
     int refused = 0;
     int changed = 0; // refused files that changed the family all the same
     QStringList faults;
@@ -282,13 +290,11 @@ TEST_F(WzhDamage, EveryByteOfAFileAddedToTheOpenFamily)
             bytes[at] = change(whole[at]);
             if (bytes[at] == whole[at])
                 continue;
-            {
-                QFile out(added);
-                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-                out.write(bytes);
-            }
+            writeAt(at, bytes[at]);
             boxes.clear();
-            if (ReadFamilyFile(CurrentFamily(), added, true) >= 0) {
+            const int read = ReadFamilyFile(CurrentFamily(), added, true);
+            writeAt(at, whole[at]);
+            if (read >= 0) {
                 openWhole();
                 continue;
             }
