@@ -63,14 +63,59 @@ void noteRead(TOpenFamily &family, const QString &path, TFamilyFileKind kind)
         field.clear();
 }
 
-// Adding a file reads into the open family itself: it counts as changed afterwards, and a failed
-// read leaves no place index suspended (it is rebuilt from what the data holds now).
+// What the readers note in the family of the file they read: its name and kind, the program it
+// came from, the origin chains, the Tiny Tafel texts, the start persons. A file that cannot be
+// added gets them back, so that it leaves the family as it was (the readers join the records of
+// an addition only once the whole file was read).
+struct TFileNotes {
+    explicit TFileNotes(const TOpenFamily &family)
+        : OperationFileName(family.OperationFileName), Kind(family.CurrentFileKind),
+          Encoding(family.CurrentFileEncoding), SourceId(family.ImportSourceId),
+          SourceText(family.ImportSourceText), SourceName(family.ImportSourceName),
+          CharacterSet(family.ImportCharacterSet), Creator(family.OwnFileCreatorText),
+          OrigIds(family.OrigSourceIds), OrigNames(family.OrigSourceNames),
+          OrigVersions(family.OrigSourceVersions), TinyTafel(family.TinyTafelHeader),
+          StartMode(family.StartPersonMode), Start(family.StartPerson), Colour(family.ColourCodingPerson),
+          PlaceIndexSuspended(family.PlaceIndexSuspended)
+    {
+    }
+    void PutBack(TOpenFamily &family) const
+    {
+        family.OperationFileName = OperationFileName;
+        family.CurrentFileKind = Kind;
+        family.CurrentFileEncoding = Encoding;
+        family.ImportSourceId = SourceId;
+        family.ImportSourceText = SourceText;
+        family.ImportSourceName = SourceName;
+        family.ImportCharacterSet = CharacterSet;
+        family.OwnFileCreatorText = Creator;
+        family.OrigSourceIds = OrigIds;
+        family.OrigSourceNames = OrigNames;
+        family.OrigSourceVersions = OrigVersions;
+        family.TinyTafelHeader = TinyTafel;
+        family.StartPersonMode = StartMode;
+        family.StartPerson = Start;
+        family.ColourCodingPerson = Colour;
+        family.PlaceIndexSuspended = PlaceIndexSuspended;
+    }
+
+    QString OperationFileName;
+    int Kind;
+    int Encoding;
+    QByteArray SourceId, SourceText, SourceName, CharacterSet, Creator;
+    QByteArray OrigIds, OrigNames, OrigVersions;
+    std::array<QString, 5> TinyTafel;
+    int StartMode;
+    TPerson *Start;
+    TPerson *Colour;
+    bool PlaceIndexSuspended;
+};
+
+// An added file counts as a change of the open family.
 int addedCount(TOpenFamily &family, bool read, int before)
 {
-    if (!read) {
-        FillPlaceIndex(family, true);
+    if (!read)
         return -1;
-    }
     SetDataChanged(family, true);
     return fileFormatsPersonCount(family) - before;
 }
@@ -285,7 +330,10 @@ int ReadFamilyFile(TOpenFamily &family, const QString &path, bool add)
         family.Dates.ResetFormat();
     }
     bool substituted = false;
+    const TFileNotes notes(family);
     const int result = readWithReaders(family, path, add, substituted);
+    if (result < 0 && add)
+        notes.PutBack(family);
     if (result >= 0) {
         // A reader put in by a test brings its data as it wants it.
         if (!substituted)

@@ -44,7 +44,10 @@ TagId WzhTagNumber(QByteArrayView data, const TWzhTextDecoder &decoder);
 
 struct TWzhReadContext {
     TOpenFamily *family = nullptr; ///< the family read into
-    TAllData *db = nullptr;        ///< its database
+    TAllData *db = nullptr;        ///< the database read into
+    /// Adding: the open family's database, which the records read join once the whole file was
+    /// read (db is one of the read's own until then). Null when opening.
+    TAllData *live = nullptr;
     TWzhItemReader reader{QByteArrayView()};
     TWzhTextDecoder decoder;
     quint16 version = 0;

@@ -164,7 +164,43 @@ public:
         m_result.colourPerson = personAt(m_header.colourIndex);
         if (m_ctx.OldFormat())
             ConvertOldWzhPersons(m_ctx);
-        applyHeader();
+    }
+
+    /// The header's values for the family and the database read into (m_ctx.db).
+    void ApplyHeader()
+    {
+        TAllData &db = *m_ctx.db;
+        TOpenFamily &family = *m_ctx.family;
+        if (m_header.hasCreator)
+            family.OwnFileCreatorText = m_header.creator;
+        wzhReaderAppendOrigin(family.OrigSourceIds, m_header.origIds);
+        wzhReaderAppendOrigin(family.OrigSourceNames, m_header.origNames);
+        wzhReaderAppendOrigin(family.OrigSourceVersions, m_header.origVersions);
+        if (m_header.hasWriteProtect)
+            db.WriteProtected = m_header.writeProtected;
+        if (!m_ctx.merge)
+            family.StartPersonMode = m_result.startPerson ? m_header.startMode : 0;
+
+        if (m_ctx.merge) {
+            const QString fileText = m_header.submitter;
+            const QString current = db.GetSubmitterText();
+            if (!current.isEmpty() && fileText.contains(current))
+                db.SetSubmitter(fileText);
+            else if (!fileText.isEmpty() && !current.contains(fileText))
+                db.SetSubmitter(current.isEmpty() ? fileText : current + QStringLiteral("\n\n") + fileText);
+            return;
+        }
+        // The submitter record came with the records already; its text is set
+        // again only when the header says something else, so that an address
+        // kept in sub-lines only is not dropped.
+        const QString submitter = TrimTrailingLineFeeds(m_header.submitter);
+        if (submitter != TrimTrailingLineFeeds(db.GetSubmitterText()))
+            db.SetSubmitter(submitter);
+        db.SetHeaderNote(WideTrimBlanks(m_header.note));
+        if (m_header.copyright == QLatin1String(LegacyDefaultCopyright))
+            db.SetHeaderCopyright(QString());
+        else if (m_header.hasCopyright)
+            db.SetHeaderCopyright(m_header.copyright);
     }
 
 private:
@@ -459,7 +495,7 @@ private:
     /// Lists the person's node under the xref it brought unless that is empty or taken.
     bool listUnderOwnXref(const QByteArray &xref, TMyData *indi)
     {
-        if (xref.isEmpty())
+        if (xref.isEmpty() || (m_ctx.live && m_ctx.live->FindPersonNode(QByteArrayView(xref))))
             return false;
         // The list refuses a taken xref itself, which spares a lookup of its own, when it
         // keeps no duplicates and the xref is compared as the lookups trim it.
@@ -490,7 +526,8 @@ private:
             if (m_ctx.foldersDiffer)
                 node->ResolveMediaPaths(m_ctx.path);
             // An id that padding leaves alone (the header's "HEAD") keeps the open family's record.
-            if (!xref.isEmpty() && m_ctx.db->FindRecord(type, QByteArrayView(xref))) {
+            if (!xref.isEmpty() && (m_ctx.db->FindRecord(type, QByteArrayView(xref)) ||
+                                    m_ctx.live->FindRecord(type, QByteArrayView(xref)))) {
                 delete node;
                 return;
             }
@@ -523,42 +560,6 @@ private:
         }
     }
 
-    void applyHeader()
-    {
-        TAllData &db = *m_ctx.db;
-        TOpenFamily &family = *m_ctx.family;
-        if (m_header.hasCreator)
-            family.OwnFileCreatorText = m_header.creator;
-        wzhReaderAppendOrigin(family.OrigSourceIds, m_header.origIds);
-        wzhReaderAppendOrigin(family.OrigSourceNames, m_header.origNames);
-        wzhReaderAppendOrigin(family.OrigSourceVersions, m_header.origVersions);
-        if (m_header.hasWriteProtect)
-            db.WriteProtected = m_header.writeProtected;
-        if (!m_ctx.merge)
-            family.StartPersonMode = m_result.startPerson ? m_header.startMode : 0;
-
-        if (m_ctx.merge) {
-            const QString fileText = m_header.submitter;
-            const QString current = db.GetSubmitterText();
-            if (!current.isEmpty() && fileText.contains(current))
-                db.SetSubmitter(fileText);
-            else if (!fileText.isEmpty() && !current.contains(fileText))
-                db.SetSubmitter(current.isEmpty() ? fileText : current + QStringLiteral("\n\n") + fileText);
-            return;
-        }
-        // The submitter record came with the records already; its text is set
-        // again only when the header says something else, so that an address
-        // kept in sub-lines only is not dropped.
-        const QString submitter = TrimTrailingLineFeeds(m_header.submitter);
-        if (submitter != TrimTrailingLineFeeds(db.GetSubmitterText()))
-            db.SetSubmitter(submitter);
-        db.SetHeaderNote(WideTrimBlanks(m_header.note));
-        if (m_header.copyright == QLatin1String(LegacyDefaultCopyright))
-            db.SetHeaderCopyright(QString());
-        else if (m_header.hasCopyright)
-            db.SetHeaderCopyright(m_header.copyright);
-    }
-
     TWzhReadContext &m_ctx;
     TWzhReadResult &m_result;
     TWzhPassedPages *m_pages; // of a mapped file; null for bytes of any other kind
@@ -568,6 +569,40 @@ private:
     std::vector<std::pair<TPerson *, int>> m_related; // persons with relation items, and which
     std::unique_ptr<TWzhPersonsAhead> m_ahead;
     std::unique_ptr<TSecondCoreTask> m_personsInOrder; // last: waited for before the rest goes
+};
+
+// An addition reads into a database of its own, attached to the family meanwhile: its records
+// join the open family's only once the whole file was read, and a file refused half-way leaves
+// nothing behind.
+class TWzhAddition
+{
+public:
+    TWzhAddition(TOpenFamily &family, TAllData &live) : m_family(family), m_live(live)
+    {
+        m_read.JoinsInto = &live;
+        AttachDatabase(family, &m_read);
+    }
+    ~TWzhAddition()
+    {
+        if (!m_joined)
+            AttachDatabase(m_family, &m_live); // the records read go with m_read
+    }
+    TWzhAddition(const TWzhAddition &) = delete;
+    TWzhAddition &operator=(const TWzhAddition &) = delete;
+
+    TAllData &Read() { return m_read; }
+    void Join()
+    {
+        AttachDatabase(m_family, &m_live);
+        m_live.TakeRecordsFrom(m_read);
+        m_joined = true;
+    }
+
+private:
+    TOpenFamily &m_family;
+    TAllData &m_live;
+    TAllData m_read;
+    bool m_joined = false;
 };
 
 bool sameFolderIgnoringCase(const QString &a, const QString &b)
@@ -680,23 +715,27 @@ int readBytes(TOpenFamily &family, QByteArrayView bytes, bool merge, const QStri
 
     // Whether the file is whole is found beside an open, which the caller drops when it is not:
     // for a mapped file step by step as the read hands its pages back, so that the bytes are
-    // read once and never all held at once; else on a second core. An addition, which adds to
-    // the open family, knows it before it reads.
+    // read once and never all held at once; else on a second core. An addition knows it before
+    // it reads, which spares reading a damaged file at all.
     bool whole = true;
     std::unique_ptr<TWzhWholenessCheck> alongside;
     std::optional<TSecondCoreTask> wholeness;
-    if (!merge && pages) {
+    if (merge) {
+        if (!WzhBytesAreWhole(bytes))
+            return Wzh::Damaged;
+    } else if (pages) {
         alongside = std::make_unique<TWzhWholenessCheck>(bytes);
         pages->SetPassHook([check = alongside.get()](qint64 at) { check->Advance(at); });
     } else {
         wholeness.emplace([bytes, &whole] { whole = WzhBytesAreWhole(bytes); });
-        if (merge) {
-            wholeness->Wait();
-            if (!whole)
-                return Wzh::Damaged;
-        }
     }
 
+    std::optional<TWzhAddition> addition;
+    if (merge) {
+        addition.emplace(family, *db);
+        ctx.db = &addition->Read();
+        ctx.live = db;
+    }
     TPlaceIndexPause pause(family);
     TWzhFileReader reader(ctx, out, pages);
     const bool checkRelations = !ctx.OldFormat() && layout.version <= Wzh::FormatVersion && !WzhHasCheckValue(bytes);
@@ -710,14 +749,23 @@ int readBytes(TOpenFamily &family, QByteArrayView bytes, bool merge, const QStri
     if (alongside) {
         pages->SetPassHook(nullptr);
         whole = alongside->Finish();
-    } else {
+    } else if (wholeness) {
         wholeness->Wait();
     }
-    const bool readable =
-        whole && layout.complete && layout.holdsData && (!checkRelations || reader.RelationsLeadToFamilies());
-    if (!readable || (layout.personSections > 0 && ctx.personsRead == 0))
-        return Wzh::Damaged;
-    return ctx.personsRead;
+    const bool readable = whole && layout.complete && layout.holdsData &&
+                          (!checkRelations || reader.RelationsLeadToFamilies()) &&
+                          !(layout.personSections > 0 && ctx.personsRead == 0);
+    if (addition) {
+        if (!readable) {
+            out.firstPerson = out.lastPerson = out.startPerson = out.colourPerson = nullptr;
+            return Wzh::Damaged;
+        }
+        addition->Join();
+        ctx.db = db;
+    }
+    // An open keeps what it read of a damaged file (its caller drops it).
+    reader.ApplyHeader();
+    return readable ? ctx.personsRead : Wzh::Damaged;
 }
 
 } // namespace

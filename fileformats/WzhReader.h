@@ -38,10 +38,11 @@ struct TWzhReadResult {
 /// without persons), -7 WinAhnen, -8 FamilienChronik,
 /// -9 AhnenCo.
 ///
-/// Merging (adding the file to the open family) checks the whole file first and
-/// adds nothing when it is damaged; ids of the added records are padded with "X"
-/// so they never meet the open family's. An open (not merging) keeps what it read
-/// of a damaged file, as the caller resets the family afterwards.
+/// Merging (adding the file to the open family) reads into a database of its own,
+/// whose records join the family's only once the whole file was read and found
+/// sound: a damaged file adds nothing and leaves the family's header alone; ids of
+/// the added records are padded with "X" so they never meet the open family's. An
+/// open (not merging) keeps what it read of a damaged file, as the caller drops it.
 ///
 /// Sets StartPersonMode (0 when the file names no valid start person; merging
 /// leaves it alone), OwnFileCreatorText and the origin chains.

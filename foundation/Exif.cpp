@@ -151,6 +151,18 @@ QString iptcText(const Exiv2::IptcData &data, const char *key)
     }
 }
 
+enum class TExifFileKind { None, Jpeg, Tiff };
+
+/// The kind of picture file by its first four bytes.
+TExifFileKind exifFileKindOf(const QByteArray &head)
+{
+    if (head.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
+        return TExifFileKind::Jpeg;
+    if (head == QByteArray("II*\0", 4) || head == QByteArray("MM\0*", 4))
+        return TExifFileKind::Tiff;
+    return TExifFileKind::None;
+}
+
 void muteExiv2()
 {
     static const bool muted = [] {
@@ -275,23 +287,27 @@ bool TExif::ReadFromFile(const QString &path)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     Init();
-    // Only TIFF and JPEG files carry the tags read here; anything else is not handed to the
-    // library, whose readers of other formats can loop for minutes on a damaged file.
+    // Only TIFF and JPEG files carry the tags read here. The file's own signature says which it
+    // is, and the library's reader of that kind reads it: the library's own guess would hand a
+    // file that merely begins like one to the readers of other formats (video among them), which
+    // can loop for good on a damaged file.
+    TExifFileKind kind = TExifFileKind::None;
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        const QByteArray head = file.read(2);
-        if (head != "II" && head != "MM" && head != QByteArray("\xFF\xD8", 2))
-            return false;
+        kind = exifFileKindOf(file.read(4));
     }
+    if (kind == TExifFileKind::None)
+        return false;
     muteExiv2();
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     try {
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString(), false);
-        if (!image.get())
-            return false;
+        Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
+        Exiv2::Image::AutoPtr image(kind == TExifFileKind::Jpeg
+                                        ? static_cast<Exiv2::Image *>(new Exiv2::JpegImage(io, false))
+                                        : new Exiv2::TiffImage(io, false));
         image->readMetadata();
         const Exiv2::ExifData &exif = image->exifData();
         Found = !exif.empty() || image->imageType() == Exiv2::ImageType::tiff;

@@ -2,18 +2,19 @@
 // (fuzz_csv_import.cpp) and the test that replays the corpus.
 //
 // Promises checked: the import either takes the file or leaves the open family as it was; the
-// persons it lists are the chain it hands over.
+// persons it lists are the chain it hands over. Added through File → Add's road, as a CSV file and
+// as a backup (which every reader tries in turn), the input leaves the open family as it was.
 #pragma once
 
 #include "fileformats/CsvImport.h"
 #include "fileformats/FamilyFileState.h"
 #include "foundation/MessageBox.h"
+#include "fuzz/FileAddFuzz.h"
 #include "fuzz/FuzzFile.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "model/PersonChain.h"
-#include "mainwindow/ProgramFamily.h"
-
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,10 @@ inline const char *FuzzCsvImport(const uint8_t *data, size_t size)
         broken = "a file read is not the family's file";
     CloseFamilyData(CurrentFamily());
     SetDataFileName(CurrentFamily(), QString());
+    for (const char *name : {"added.csv", "added.bak"}) {
+        if (!broken)
+            broken = AddToOpenFamily(file.WriteAs(QLatin1String(name)), IDNO);
+    }
     AttachDatabase(CurrentFamily(), before);
     SetMessageBoxHandler(previous);
     return broken;

@@ -6,12 +6,12 @@
 #include "fileformats/GedcomImport.h"
 #include "fileformats/ImportReport.h"
 #include "foundation/MessageBox.h"
+#include "fuzz/FileAddFuzz.h"
 #include "fuzz/FuzzFile.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "model/PersonChain.h"
-#include "mainwindow/ProgramFamily.h"
-
 
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +21,10 @@ namespace wzhfuzz
 
 /// Imports the input as a GEDCOM file, opened and then added a second time,
 /// answering every question with yes (no when the first byte is odd, so the
-/// paths that refuse a file run too). Returns the first broken promise
-/// (persons listed and chained disagree, a refused file leaves data or a file
-/// name behind ...), nullptr when all hold.
+/// paths that refuse a file run too), then adds it to a small family through
+/// File → Add's road. Returns the first broken promise (persons listed and
+/// chained disagree, a refused file leaves data or a file name behind ...),
+/// nullptr when all hold.
 inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
 {
     const TFuzzFile file(data, size, QStringLiteral("input"));
@@ -75,7 +76,7 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
         return "a file not added changed the family";
     if (added == 1 && opened == 1 && after != 2 * persons)
         return "adding a file twice did not double its persons";
-    return nullptr;
+    return AddToOpenFamily(file.WriteAs(QStringLiteral("added.ged")), answer);
 }
 
 } // namespace wzhfuzz

@@ -5,12 +5,14 @@
 // reports are the chain it hands over; whatever it read is written again and
 // read back with the same persons, and a second save gives the same bytes; an
 // input added to an open family either succeeds or leaves it byte for byte as
-// it was.
+// it was, read on its own and through File → Add's road (FileAddFuzz.h).
 #pragma once
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/WzhReader.h"
 #include "fileformats/WzhWriter.h"
+#include "fuzz/FileAddFuzz.h"
+#include "fuzz/FuzzFile.h"
 #include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
@@ -36,32 +38,6 @@ inline TWzhWriteOptions fuzzWriteOptions(const TWzhReadResult &read)
     options.dateSeparator = QLatin1Char('.');
     options.shortDateFormat = "dd.MM.yyyy";
     return options;
-}
-
-/// A small open family to add inputs to.
-inline QByteArray smallFamily()
-{
-    QByteArray f("qz\x6d\x00\x02", 5);
-    const auto item = [&f](quint8 code, const QByteArray &data) {
-        f += char(code);
-        f += char(data.size() & 0xFF);
-        f += char(data.size() >> 8);
-        f += data;
-    };
-    item(204, QByteArray("\x02\x00", 2));
-    f += '\x01';
-    for (const char *x : {"@I1@", "@I2@"}) {
-        f += '\x03';
-        item(191, QByteArray(1, '\0'));
-        item(192, QByteArray("INDI", 5));
-        item(193, QByteArray(x, 5));
-        item(191, QByteArray(1, '\1'));
-        item(192, QByteArray("NAME", 5));
-        item(194, QByteArray("Anna /Muster/", 14));
-        f += '\x01';
-    }
-    f += '\x63';
-    return f;
 }
 
 inline bool knownResult(int r)
@@ -128,6 +104,12 @@ inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
                 broken = "a failed addition changed the open family";
         }
         CloseFamilyData(CurrentFamily());
+    }
+    if (!broken) {
+        const TFuzzFile file(data, size, QStringLiteral("added.wzh"));
+        // A file of a "newer version" is read or declined by the last byte.
+        if (file.Ok)
+            broken = AddToOpenFamily(file.Path, size > 0 && (data[size - 1] & 1) ? IDYES : IDNO);
     }
     AttachDatabase(CurrentFamily(), before);
     CurrentFamily().StartPersonMode = 0;

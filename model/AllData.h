@@ -118,6 +118,9 @@ public:
     /// "X" characters inserted after the first at sign of xrefs read while a
     /// file is added to a filled database.
     int XrefPrefixLength = 0;
+    /// The database this one's records are to join (a file read on its own before it is added
+    /// to the open family): new xrefs made here are free in both. Null for none.
+    TAllData *JoinsInto = nullptr;
 
     // ---- record types ------------------------------------------------------------
 
@@ -331,6 +334,7 @@ private:
     TRecordList *listFor(QByteArrayView type, bool create);
     TRecordList *listForMapped(QByteArrayView type, bool create);
     /// The smallest n > start for which "@" + letter + n + "@" is in no list and not excluded.
+    qint64 joinedCount(QByteArrayView type) const;
     qint64 numberFreeEverywhere(const TRecordList *own, qint64 start, char letter, const TXrefSet *exclusion) const;
     /// Destructor path of a record node: unlists exactly this node.
     void unlistRecordNode(TMyData *node);

@@ -64,24 +64,44 @@ bool TAllData::HoldsXref(QByteArrayView xref) const
     });
 }
 
+// The records of the type in the database this one is to join, counted as if they were here.
+qint64 TAllData::joinedCount(QByteArrayView type) const
+{
+    const TRecordList *list = JoinsInto ? JoinsInto->listForMapped(type, false) : nullptr;
+    return list ? qint64(list->Count()) : 0;
+}
+
 // A new xref names one record in the whole file, whatever its type: a submitter's @S1@ must not
 // be a source's too, nor a CONC record's @C1@ a CONT record's. Lists of the same letter skip
 // their numbers in use at once; a list of another letter may still hold such an xref now and then.
+// Without a list of its own (a type not yet listed) only the exclusion is skipped at first.
 qint64 TAllData::numberFreeEverywhere(const TRecordList *own, qint64 start, char letter,
                                       const TXrefSet *exclusion) const
 {
-    qint64 n = own->nextFreeNumber(start, letter, exclusion);
+    const auto nextFree = [own, letter, exclusion](qint64 after) {
+        if (own)
+            return own->nextFreeNumber(after, letter, exclusion);
+        qint64 n = after + 1;
+        while (exclusion && exclusion->ContainsNumber(letter, n))
+            ++n;
+        return n;
+    };
+    qint64 n = nextFree(start);
     for (bool moved = true; moved;) {
         moved = false;
-        for (const auto &list : m_types) {
-            if (list.get() == own)
+        for (const TAllData *db : {this, static_cast<const TAllData *>(JoinsInto)}) {
+            if (!db)
                 continue;
-            const qint64 free = XrefText::Fold(list->m_letter) == XrefText::Fold(letter)
-                                    ? list->nextFreeNumber(n - 1, letter, nullptr)
-                                    : (list->Contains(xrefOfNumber(letter, n)) ? n + 1 : n);
-            if (free != n) {
-                n = own->nextFreeNumber(free - 1, letter, exclusion);
-                moved = true;
+            for (const auto &list : db->m_types) {
+                if (list.get() == own)
+                    continue;
+                const qint64 free = XrefText::Fold(list->m_letter) == XrefText::Fold(letter)
+                                        ? list->nextFreeNumber(n - 1, letter, nullptr)
+                                        : (list->Contains(xrefOfNumber(letter, n)) ? n + 1 : n);
+                if (free != n) {
+                    n = nextFree(free - 1);
+                    moved = true;
+                }
             }
         }
     }
@@ -92,10 +112,12 @@ QByteArray TAllData::MakeNewXrefExcluding(QByteArrayView type, bool create, cons
 {
     if (type.isEmpty())
         return QByteArrayLiteral("@NOTHING@");
-    // FAMS and FAMC records are families: their ids are counted among the families'.
-    TRecordList *list = listForMapped(type, true);
+    // FAMS and FAMC records are families: their ids are counted among the families'. An xref only
+    // asked for makes no list: a database another one's records join is not changed by a lookup.
+    const TRecordList *list = listForMapped(type, create);
     const char letter = xrefLetter(type);
-    const qint64 start = qint64(list->Count()) + (exclusion ? exclusion->Size() : 0);
+    const qint64 start =
+        (list ? qint64(list->Count()) : 0) + joinedCount(type) + (exclusion ? exclusion->Size() : 0);
     const QByteArray xref = xrefOfNumber(letter, numberFreeEverywhere(list, start, letter, exclusion));
     if (create)
         CreateRecord(type, xref);
@@ -114,7 +136,8 @@ QByteArray TAllData::MakeXrefNamedNowhere(QByteArrayView type, bool create)
     const TXrefSet &targets = *m_linkTargetsNamedNowhere;
     TRecordList *list = listForMapped(type, true);
     const char letter = xrefLetter(type);
-    const QByteArray xref = xrefOfNumber(letter, numberFreeEverywhere(list, qint64(list->Count()), letter, &targets));
+    const QByteArray xref = xrefOfNumber(
+        letter, numberFreeEverywhere(list, qint64(list->Count()) + joinedCount(type), letter, &targets));
     if (create)
         CreateRecord(type, xref);
     return xref;

@@ -7,6 +7,8 @@
 #include "common/BadInputFiles.h"
 #include "common/TestSupport.h"
 
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/FileFormats.h"
 #include "fileformats/WzhFormat.h"
 #include "fileformats/WzhIntegrity.h"
 #include "mainwindow/ProgramFamily.h"
@@ -68,6 +70,35 @@ std::map<QByteArray, int> countsOf(const TAllData &db)
     return counts;
 }
 
+/// The ways a byte is changed: its lowest bit, its highest bit, all bits clear, all bits set.
+using TByteChange = char (*)(char);
+const TByteChange byteChanges[] = {+[](char c) { return char(c ^ 0x01); },
+                                   +[](char c) { return char(c ^ 0x80); }, +[](char) { return char(0x00); },
+                                   +[](char) { return char(0xFF); }};
+
+/// What the family shows of itself: every record with its tree, the persons of its chain, the
+/// navigator's person, the changed mark, the place index and what it noted of its file.
+QString familyState(const TOpenFamily &family)
+{
+    QString out = dumpOf(*family.Database);
+    out +=
+        QStringLiteral("chain %1, current %2, changed %3, start %4 %5, colour %6\n")
+            .arg(CountPersonsInChain(family))
+            .arg(QString::fromLatin1(family.CurrentPerson ? family.CurrentPerson->GetXref() : "-"))
+            .arg(family.DataChanged)
+            .arg(family.StartPersonMode)
+            .arg(QString::fromLatin1(family.StartPerson ? family.StartPerson->GetXref() : "-"))
+            .arg(QString::fromLatin1(family.ColourCodingPerson ? family.ColourCodingPerson->GetXref() : "-"));
+    for (const auto &[name, users] : family.PlaceNameIndex)
+        out += name + u' ' + QString::fromLatin1(users ? users->Xrefs().join(' ') : QByteArray()) + u'\n';
+    for (const QByteArray *text :
+         {&family.ImportSourceId, &family.ImportSourceText, &family.OwnFileCreatorText, &family.OrigSourceIds,
+          &family.OrigSourceNames, &family.OrigSourceVersions})
+        out += QString::fromLatin1(*text) + u'|';
+    out += QString::number(family.CurrentFileKind) + u' ' + DataFileName(family) + u'\n';
+    return out;
+}
+
 /// How the changed files opened.
 struct TOutcome {
     int same = 0;         // with the data of the whole file
@@ -99,8 +130,7 @@ protected:
         const auto wholeCounts = countsOf(db);
         TOutcome outcome;
         for (qsizetype at : positions) {
-            for (const auto change : {+[](char c) { return char(c ^ 0x01); }, +[](char c) { return char(c ^ 0x80); },
-                                      +[](char) { return char(0x00); }, +[](char) { return char(0xFF); }}) {
+            for (const auto change : byteChanges) {
                 QByteArray bytes = whole;
                 bytes[at] = change(whole[at]);
                 if (bytes[at] == whole[at])
@@ -224,6 +254,64 @@ TEST_F(WzhDamage, ChosenBytesOfALargerFile)
     const TOutcome outcome = changeBytes(whole, positions);
     EXPECT_EQ(outcome.otherCounts + outcome.otherTexts, 0) << testing::PrintToString(outcome);
     RecordProperty("outcome", testing::PrintToString(outcome));
+}
+
+// Every byte of the own family file of five persons changed in each way, and the file added to
+// the open family through the readers' road of File → Add: a file that is refused leaves the
+// family as it was, with no person, record, link, mark or place more or less.
+TEST_F(WzhDamage, EveryByteOfAFileAddedToTheOpenFamily)
+{
+    const QString file = badInputFile("wzh_five.wzh");
+    if (file.isEmpty())
+        GTEST_SKIP() << "no bad input files";
+    const QByteArray whole = wzhDamageReadAll(file);
+    const auto openWhole = [&] {
+        CloseFamilyData(CurrentFamily());
+        ASSERT_EQ(ReadFamilyFile(CurrentFamily(), file, false), 5);
+        ClearDataChanged(CurrentFamily());
+    };
+    openWhole();
+    const QString before = familyState(CurrentFamily());
+    answer = IDNO; // a file of a "newer version" is not read
+    const QString added = path(QStringLiteral("added.wzh"));
+    QFile out(added); // the whole file, each change written into it in turn and taken back after
+    ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+    out.write(whole);
+    const auto writeAt = [&out](qsizetype at, char byte) {
+        out.seek(at);
+        out.putChar(byte);
+        out.flush();
+    };
+    int refused = 0;
+    int changed = 0; // refused files that changed the family all the same
+    QStringList faults;
+    for (qsizetype at = 0; at < whole.size(); ++at) {
+        for (const auto change : byteChanges) {
+            QByteArray bytes = whole;
+            bytes[at] = change(whole[at]);
+            if (bytes[at] == whole[at])
+                continue;
+            writeAt(at, bytes[at]);
+            boxes.clear();
+            const int read = ReadFamilyFile(CurrentFamily(), added, true);
+            writeAt(at, whole[at]);
+            if (read >= 0) {
+                openWhole();
+                continue;
+            }
+            ++refused;
+            if (familyState(CurrentFamily()) == before)
+                continue;
+            if (++changed <= 5)
+                faults << QStringLiteral("offset %1: %2 -> %3")
+                              .arg(at)
+                              .arg(quint8(whole[at]), 2, 16, QLatin1Char('0'))
+                              .arg(quint8(bytes[at]), 2, 16, QLatin1Char('0'));
+            openWhole();
+        }
+    }
+    EXPECT_EQ(changed, 0) << faults.join(QStringLiteral("; ")).toStdString();
+    EXPECT_GT(refused, 2 * whole.size());
 }
 
 // A file of marked persons as older saves wrote it, without check value: two marked siblings

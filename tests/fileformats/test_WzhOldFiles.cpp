@@ -8,6 +8,8 @@
 #include "model/Person.h"
 #include "model/RecordList.h"
 
+#include <QSet>
+
 #include <functional>
 
 using namespace wzhtest;
@@ -238,3 +240,30 @@ TEST_F(WzhOldFiles, FieldsPicturesAndNodeItems)
 }
 
 } // namespace
+
+// An old file added to an open family makes its persons and families under ids the open family
+// does not use: each couple keeps its own family, and every id names one record.
+TEST_F(WzhOldFiles, AnOldFileAddedGetsIdsOfItsOwn)
+{
+    const auto couple = [](const char *husband, const char *wife) {
+        return oldFile({oldPerson(husband, 1, marriage(1, "1900", "Ort")), oldPerson(wife, 2, marriage(0, "1900", "Ort"))});
+    };
+    ASSERT_EQ(reload(couple("Alt", "Altfrau")), 2);
+    ASSERT_EQ(add(couple("Neu", "Neufrau")), 2);
+    QSet<QByteArray> ids;
+    for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext())
+        ids.insert(p->GetXref());
+    EXPECT_EQ(ids.size(), 4);
+    ASSERT_EQ(families().size(), 2);
+    for (TMyData *family : families()) {
+        SCOPED_TRACE(family->GetXref().toStdString());
+        EXPECT_EQ(db.FindRecord("FAM", QByteArrayView(family->GetXref())), family);
+        TPerson *husband = nullptr;
+        TPerson *wife = nullptr;
+        family->GetPartners(husband, wife);
+        ASSERT_TRUE(husband && wife);
+        EXPECT_EQ(wife->GetSurname(), husband->GetSurname() + QStringLiteral("frau"));
+        EXPECT_EQ(db.FindPerson(QByteArrayView(husband->GetXref())), husband);
+        EXPECT_EQ(db.FindPerson(QByteArrayView(wife->GetXref())), wife);
+    }
+}

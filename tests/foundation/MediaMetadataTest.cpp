@@ -1,5 +1,6 @@
 // EXIF fields, titles and dates of pictures, audio files and other files.
 #include "foundation/MediaMetadata.h"
+#include "foundation/AudioTags.h"
 #include "foundation/Exif.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,15 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include "common/BadInputFiles.h"
 #include "common/MediaFixtures.h"
+
+#include <QFile>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 using namespace wzhtest;
 
@@ -64,6 +73,36 @@ TEST(Exif, FieldsOfAJpegWrittenByExiv2)
     ASSERT_TRUE(writeBytes(video, QByteArray::fromHex("3026b2758e66cf11a6d900aa0062ce6cffd8ffe1006962784566000049492a0008486f63687a656974203139323000ffffffffffffffffffffffffffff00ffffff870000260002000e0102000e000000004944330300000000006154495432000000050000004c69656454504500080000000100000000003431000000000000486f63687a656974203139323000ffffffffffffffffffffffffffff00ffffffffffffffffff02ffffffffffffffff0100030009")));
     EXPECT_FALSE(exif.ReadFromFile(video));
     EXPECT_FALSE(exif.Found);
+}
+
+// A file that begins like a TIFF file and goes on like a video ("ftyp"), under the names of every
+// picture and audio kind the metadata readers take: each read returns at once, where the picture
+// library's video reader never returned. A read that hangs fails the test after a few seconds.
+TEST(Exif, AFileThatOnlyBeginsLikeAPictureReturnsAtOnce)
+{
+    const QString bad = badInputFile("media_exif_quicktime_hang.jpg");
+    if (bad.isEmpty())
+        GTEST_SKIP() << "no bad input files";
+    QTemporaryDir dir;
+    // .fla and .mac are names whose kind the audio library tells by the content.
+    for (const char *name : {"hang.jpg", "hang.tif", "hang.mp3", "hang.m4a", "hang.fla", "hang.mac", "hang.mov"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy(bad, path));
+        auto finished = std::make_shared<std::promise<bool>>();
+        std::future<bool> read = finished->get_future();
+        std::thread([path, finished] {
+            TExif exif;
+            const bool found = exif.ReadFromFile(path);
+            GetMediaFileTitleWith(path, {});
+            GetMediaFileDateWith(path, false, TDateContext());
+            QByteArray cover;
+            ReadMpegCoverPicture(path, cover);
+            finished->set_value(found);
+        }).detach();
+        ASSERT_EQ(read.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the read hangs";
+        EXPECT_FALSE(read.get());
+    }
 }
 
 TEST(Exif, CodeTextsAndRatios)

@@ -74,6 +74,23 @@ QByteArray withoutMoment(QByteArray bytes)
     return kept.join('\n');
 }
 
+// The bytes as a file of the folder; its path.
+QString writtenFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+// The open family as an own family file, written without touching the family.
+QByteArray ownFileOf(const QString &path)
+{
+    EXPECT_TRUE(WriteFamilyFileOfKind(CurrentFamily(), path, TFileFormat(FileKindOwn)));
+    return readAll(path);
+}
+
 class FileScenariosTest : public TQuietProgramTest
 {
 protected:
@@ -242,11 +259,7 @@ TEST_F(FileScenariosTest, FilesThatAreNoFamilyAreRefused)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        const QString path = folder.filePath(QString::fromLatin1(row.name));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(row.bytes);
-        f.close();
+        const QString path = writtenFile(folder, QString::fromLatin1(row.name), row.bytes);
         // Opened in place of the open family: refused with a message, and the open family stays
         // as it was (its persons, file name, current person and unchanged state).
         ASSERT_TRUE(form->OpenFileByName(own));
@@ -549,6 +562,113 @@ TEST_F(FileScenariosTest, AnOwnFileWithOneBitChangedIsRefusedByItsName)
     EXPECT_EQ(personsNow(), before);
     EXPECT_GT(before, 5);
     EXPECT_EQ(OpenFamilyFileName(), open);
+}
+
+// The five persons' own family file with one family link changed (a file of older saves, without
+// check value), added through File → Add to the same family: the damage message names the file,
+// and the open family stays as it was: five persons in its data, its chain and the status bar, no
+// unsaved change, and a save writes the five.
+TEST_F(FileScenariosTest, ADamagedOwnFileAddedLeavesTheOpenFamilyAsItWas)
+{
+    const QString five = wzhtest::badInputFile("wzh_five.wzh");
+    const QString damaged = wzhtest::badInputFile("wzh_five_added_link_changed.wzh");
+    if (five.isEmpty() || damaged.isEmpty())
+        GTEST_SKIP() << "no bad input files";
+    TScriptedMessageBoxes boxes;
+    const QString open = folder.filePath(QStringLiteral("Fünf.wzh"));
+    const QString added = folder.filePath(QStringLiteral("Fünf geändert.wzh"));
+    ASSERT_TRUE(QFile::copy(five, open));
+    ASSERT_TRUE(QFile::copy(damaged, added));
+    {
+        TScriptedFileDialogs dialogs{open};
+        form->Item("TBDateiOeffnen")->trigger();
+    }
+    ASSERT_EQ(personsNow(), 5) << boxes.Texts().join(u'|').toStdString();
+    SetFamilyDataChanged(false);
+    form->UpdateCaptionAndStatusBar();
+    const QByteArray before = ownFileOf(folder.filePath(QStringLiteral("before.wzh")));
+    boxes.Clear();
+    boxes.Answer(IDOK); // the file is damaged
+    {
+        TScriptedFileDialogs dialogs{added};
+        form->Item("DateiHinzufgen")->trigger();
+    }
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(boxes.Texts().value(0), FormatLangTextStr("CorruptWzhFile", QDir::toNativeSeparators(added)));
+    EXPECT_EQ(personsNow(), 5);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 5);
+    EXPECT_EQ(form->StatusPanel(0)->text(), FormatLangTextCount("xPersonen", 5));
+    EXPECT_FALSE(CurrentFamily().DataChanged);
+    EXPECT_EQ(OpenFamilyFileName(), open);
+    EXPECT_TRUE(ownFileOf(folder.filePath(QStringLiteral("after.wzh"))) == before);
+}
+
+// Files that File → Add cannot take, or that the user declines half-way, added to a family opened
+// from another program's GEDCOM file: each leaves the family as it was, with its persons, its
+// unchanged state and the program it came from (which a plain save asks about before it writes
+// over that program's file).
+TEST_F(FileScenariosTest, EveryRefusedAdditionLeavesTheOpenFamilyAsItWas)
+{
+    const QString fiveGed = wzhtest::badInputFile("wzh_five.ged");
+    const QString fiveWzh = wzhtest::badInputFile("wzh_five.wzh");
+    const QString damaged = wzhtest::badInputFile("wzh_five_added_link_changed.wzh");
+    if (fiveGed.isEmpty() || fiveWzh.isEmpty() || damaged.isEmpty())
+        GTEST_SKIP() << "no bad input files";
+    struct Row {
+        const char *name;
+        QByteArray bytes;
+        std::vector<int> answers;
+        const char *firstKey;
+    };
+    const QByteArray person = "0 @I1@ INDI\n1 NAME Neu /Person/\n0 @I2@ INDI\n1 NAME Zwei /Person/\n";
+    const std::vector<Row> rows = {
+        {"ohne Version.ged",
+         "0 HEAD\n1 SOUR NEU\n" + person + "0 TRLR\n",
+         {IDNO},
+         "GedcomFileWithoutVersion"},
+        {"abgebrochen.ged",
+         "0 HEAD\n1 SOUR NEU\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n" + person,
+         {IDOK, IDNO},
+         "PrematureEOF"},
+        {"Fünf geändert.wzh", readAll(damaged), {IDOK}, "CorruptWzhFile"},
+        {"abgeschnitten.wzh", readAll(fiveWzh).left(900), {IDOK}, "CorruptWzhFile"},
+        {"Liste.csv", "Name;Vorname\nNeu;Person\n", {IDOK}, "NoKnownFileFormat"},
+    };
+    TScriptedMessageBoxes boxes;
+    const QString open = folder.filePath(QStringLiteral("Fünf.ged"));
+    ASSERT_TRUE(QFile::copy(fiveGed, open));
+    {
+        TScriptedFileDialogs dialogs{open};
+        form->Item("TBDateiOeffnen")->trigger();
+    }
+    ASSERT_EQ(personsNow(), 5) << boxes.Texts().join(u'|').toStdString();
+    ASSERT_EQ(CurrentFamily().ImportSourceId, QByteArray("PROBE"));
+    SetFamilyDataChanged(false);
+    const QByteArray before = ownFileOf(folder.filePath(QStringLiteral("before.wzh")));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = writtenFile(folder, QString::fromUtf8(row.name), row.bytes);
+        boxes.Clear();
+        for (const int answer : row.answers)
+            boxes.Answer(answer);
+        {
+            TScriptedFileDialogs dialogs{path};
+            form->Item("DateiHinzufgen")->trigger();
+        }
+        EXPECT_EQ(boxes.Count(), int(row.answers.size())) << boxes.Texts().join(u'|').toStdString();
+        EXPECT_TRUE(isText(boxes.Texts().value(0), row.firstKey)) << boxes.Texts().value(0).toStdString();
+        EXPECT_EQ(personsNow(), 5);
+        EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 5);
+        EXPECT_FALSE(CurrentFamily().DataChanged);
+        EXPECT_EQ(OpenFamilyFileName(), open);
+        EXPECT_EQ(CurrentFamily().ImportSourceId, QByteArray("PROBE"));
+        EXPECT_TRUE(ownFileOf(folder.filePath(QStringLiteral("after.wzh"))) == before);
+    }
+    // The plain save still knows the file came from another program.
+    boxes.Clear();
+    boxes.Answer(IDNO);
+    form->DateiSpeichernClick();
+    EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("OverwriteWzhWithNoWzh")});
 }
 
 // Records without id, opened with File → Open and saved as GEDCOM: every record id of the file

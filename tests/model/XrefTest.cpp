@@ -25,8 +25,7 @@ TEST(Xref, NewXrefsCountUpFromTheRecordCount)
 {
     TProgramDatabase db;
     EXPECT_EQ(db.GetFreeXref("SOUR"), "@S1@");
-    ASSERT_NE(db.GetRecordList("SOUR"), nullptr); // asking adds the type
-    EXPECT_EQ(db.GetRecordList("SOUR")->Count(), 0);
+    EXPECT_EQ(db.GetRecordList("SOUR"), nullptr); // asking leaves the database as it is
     EXPECT_EQ(db.CreateRecordWithNewXref("SOUR"), "@S1@");
     EXPECT_EQ(db.GetRecordList("SOUR")->Count(), 1);
     EXPECT_EQ(db.GetFreeXref("SOUR"), "@S2@");
