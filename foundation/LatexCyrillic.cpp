@@ -71,27 +71,32 @@ const char *LatexCyrillicCommand(char16_t c)
     return command.isEmpty() ? nullptr : command.constData();
 }
 
+QByteArray JoinLatexDefinitions(const QByteArrayList &definitions)
+{
+    QByteArray out, line;
+    for (const QByteArray &definition : definitions) {
+        if (!line.isEmpty() && line.size() + definition.size() > 96) {
+            out += line + "\r\n";
+            line.clear();
+        }
+        line += definition;
+    }
+    return line.isEmpty() ? out : out + line + "\r\n";
+}
+
 QByteArray LatexCyrillicPreamble()
 {
     // With the Cyrillic fonts the letters are T2A letters in the weight and shape around them;
     // without them each letter command stands for its Latin transliteration.
-    QByteArray fallback;
-    QByteArray line;
-    const auto add = [&](const QByteArray &definition) {
-        if (line.size() + definition.size() > 96) {
-            fallback += line + "\r\n";
-            line.clear();
-        }
-        line += definition;
-    };
+    QByteArrayList fallbacks;
     for (char16_t c = 0x0400; c <= 0x0491; ++c)
         if (ownLetter(c))
-            add("\\providecommand*" + QByteArray(LatexCyrillicCommand(c)) + '{' +
-                TextToLatex(LatinTransliteration(QString(QChar(c)))) + '}');
+            fallbacks << "\\providecommand*" + QByteArray(LatexCyrillicCommand(c)) + '{' +
+                             TextToLatex(LatinTransliteration(QString(QChar(c)))) + '}';
     QByteArray out = "\\IfFileExists{t2aenc.def}{\\input{t2aenc.def}\\providecommand*";
     out += kLatexCyrillicSwitch;
     out += "{\\fontencoding{T2A}\\selectfont}}{\\providecommand*";
     out += kLatexCyrillicSwitch;
     out += "{}%\r\n";
-    return out + fallback + line + "}\r\n";
+    return out + JoinLatexDefinitions(fallbacks) + "}\r\n";
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
 /// The T2A command of a Cyrillic letter ("\\CYRA", "\\'\\CYRG", ...); null for any other character.
@@ -12,3 +13,5 @@ const char *LatexCyrillicCommand(char16_t c);
 inline constexpr const char *kLatexCyrillicSwitch = "\\wzhcyr";
 /// The preamble lines defining the switch and the letter commands; CR LF after each line.
 QByteArray LatexCyrillicPreamble();
+/// Definitions of a preamble joined into lines of about 96 characters, CR LF after each.
+QByteArray JoinLatexDefinitions(const QByteArrayList &definitions);

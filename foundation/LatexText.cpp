@@ -837,22 +837,15 @@ QByteArray LatexScriptsPreamble()
 {
     // With textalpha the Greek letters are text letters of the surrounding weight and shape;
     // without it each is provided in the form TeX always has.
-    QByteArray out = "\\IfFileExists{textalpha.sty}{\\RequirePackage{textalpha}}{}\r\n";
-    QByteArray line;
-    const auto add = [&](const QByteArray &definition) {
-        if (line.size() + definition.size() > 96) {
-            out += line + "\r\n";
-            line.clear();
-        }
-        line += definition;
-    };
+    QByteArrayList definitions;
     for (const GreekFallback &letter : kGreekFallbacks)
-        add(QByteArray("\\providecommand*") + kLatexTable[latexIndex().slot[letter.code]].replacement + '{' +
-            letter.fallback + '}');
-    add("\\providecommand*\\acctonos[1]{\\ensuremath{\\acute{\\mbox{#1}}}}");
-    add("\\providecommand*\\accdialytika[1]{\\ensuremath{\\ddot{\\mbox{#1}}}}");
-    add("\\providecommand*\\accdialytikatonos[1]{\\ensuremath{\\acute{\\ddot{\\mbox{#1}}}}}");
-    return out + line + "\r\n" + LatexCyrillicPreamble();
+        definitions << QByteArray("\\providecommand*") + kLatexTable[latexIndex().slot[letter.code]].replacement +
+                           '{' + letter.fallback + '}';
+    definitions << "\\providecommand*\\acctonos[1]{\\ensuremath{\\acute{\\mbox{#1}}}}"
+                << "\\providecommand*\\accdialytika[1]{\\ensuremath{\\ddot{\\mbox{#1}}}}"
+                << "\\providecommand*\\accdialytikatonos[1]{\\ensuremath{\\acute{\\ddot{\\mbox{#1}}}}}";
+    return "\\IfFileExists{textalpha.sty}{\\RequirePackage{textalpha}}{}\r\n" + JoinLatexDefinitions(definitions) +
+           LatexCyrillicPreamble();
 }
 
 int LatexTableSize()
