@@ -886,4 +886,7 @@ void TEingabeForm::ForgetPerson(TPerson *gone, TPerson *replacement)
         TaskPage->ShowPerson(nullptr);
 }
 
-TEingabeForm::~TEingabeForm() = default;
+TEingabeForm::~TEingabeForm()
+{
+    disconnect(m_marriageFocusWatch);
+}

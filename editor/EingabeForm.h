@@ -541,6 +541,9 @@ private:
 
     std::vector<TMarriageGroup> MarriageGroups;
     QWidget *MarriagePlaceholder = nullptr;
+    /// The watch on the focus that builds the next marriage groups; let go before the form's
+    /// children are destroyed, whose focus changes must not reach a form half taken down.
+    QMetaObject::Connection m_marriageFocusWatch;
     int m_marriageFamilies = 0;    ///< families of the person shown
     int m_marriageGroupsShown = 0; ///< of them, those with a filled group
     /// The parent pair whose statuses the group box shows (-1 none).

@@ -31,7 +31,7 @@ void TEingabeForm::BuildMarriagePlaceholder(QVBoxLayout *layout)
     layout->addWidget(MarriagePlaceholder);
     connect(BasicScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { ShowMarriageGroupsInView(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    m_marriageFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         // The focus in one of the last groups built: the next ones are built for it to go on to.
         const int built = m_marriageGroupsShown;
         if (!now || built >= m_marriageFamilies)
