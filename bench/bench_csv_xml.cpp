@@ -126,6 +126,46 @@ void BM_ImportCsvHugeName(benchmark::State &state)
     state.counters["times_file"] = added / double(QFileInfo(file).size());
 }
 
+// One couple with n children in a CSV file, linked by identifier or by the parents' names: the
+// cost a child stays the same from ten thousand children to a hundred thousand.
+void BM_ImportCsvWideFamily(benchmark::State &state, bool byName)
+{
+    const int n = int(state.range(0));
+    SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDOK; });
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("children.csv"));
+    {
+        QByteArray text = byName ? "NAME;SEX;FATH.NAME;MOTH.NAME\n"
+                                 : "REFN;NAME;SEX;FATH.REFN;MOTH.REFN\nI1;Karl Maier;m;;\nI2;Eva Huber;w;;\n";
+        text.reserve(text.size() + qsizetype(n) * 40);
+        for (int k = 0; k < n; ++k) {
+            const QByteArray number = QByteArray::number(k + 3);
+            text += byName ? "Kind" + number + " Maier;m;Karl Maier;Eva Huber\n"
+                           : "I" + number + ";Kind" + number + " Maier;m;I1;I2\n";
+        }
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
+            state.SkipWithError("no file");
+            return;
+        }
+    }
+    const wzhbench::TTagCatalogue catalogue;
+    for (auto _ : state) {
+        auto db = std::make_unique<TProgramDatabase>();
+        AttachDatabase(CurrentFamily(), db.get());
+        if (!ImportCsvFile(CurrentFamily(), file, true)) {
+            state.SkipWithError("import failed");
+            break;
+        }
+        state.PauseTiming();
+        CloseFamilyData(CurrentFamily());
+        AttachDatabase(CurrentFamily(), nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["us_per_child"] = benchmark::Counter(
+        double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_ExportGedcomXmlFile(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -161,6 +201,16 @@ BENCHMARK(BM_ImportCsvFile)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_ImportCsvHugeName)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_ImportCsvWideFamily, by_identifier, false)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_ImportCsvWideFamily, by_name, true)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_ExportGedcomXmlFile)
     ->Args({2000, 0})
     ->Args({20000, 0})

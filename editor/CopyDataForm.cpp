@@ -130,8 +130,8 @@ void TCopyDataForm::FillTargets(int mode, TPerson *person, const TMyData *node)
         addRelative(UpperFirstChar(GetLangText("Mother")), person->GetMotherByIndex(i));
     for (int i = 0; i < person->GetSiblingCount(); ++i)
         addRelative(relativeLabel("SiblingSingular"), person->GetSibling(i));
-    for (int i = 0; i < person->GetFamilyCount(); ++i)
-        addRelative(relativeLabel("PartnerSingular"), person->GetPartner(i));
+    for (const TMyData *family : person->GetFamilies())
+        addRelative(relativeLabel("PartnerSingular"), family ? GetOtherPartner(family, person) : nullptr);
     for (int i = 0; i < person->GetChildCount(); ++i)
         addRelative(UpperFirstChar(GetLangText("Child")), person->GetChild(i));
     TFactLineList lines;
@@ -226,13 +226,13 @@ TMyData *TCopyDataForm::GetTargetFamily(TPerson *person)
             return family;
     }
     const QSignalBlocker quiet(PersonsListBox);
-    for (int i = 0; i < person->GetFamilyCount(); ++i) {
-        TPerson *partner = person->GetPartner(i);
+    for (TMyData *family : person->GetFamilies()) {
+        TPerson *partner = family ? GetOtherPartner(family, person) : nullptr;
         for (int p = 0; partner && p < PersonsListBox->count(); ++p) {
             QListWidgetItem *item = PersonsListBox->item(p);
             if (CopyLinePerson(item) == partner && ticked(item)) {
                 item->setCheckState(Qt::Unchecked);
-                return person->GetFamily(i);
+                return family;
             }
         }
     }

@@ -130,10 +130,7 @@ void TEingabeForm::ShowTargetFamilyFact(TMyData *target)
 {
     TPerson *person = CurrentFamily().CurrentPerson;
     TMyData *record = target ? target->GetRoot() : nullptr;
-    int family = -1;
-    for (int i = person ? person->GetFamilyCount() - 1 : -1; i >= 0 && family < 0; --i)
-        if (person->GetFamily(i) == record)
-            family = i;
+    const int family = person ? int(person->GetFamilies().lastIndexOf(record)) : -1;
     if (family < 0)
         return;
     if (family < IndiSpouseList->count())

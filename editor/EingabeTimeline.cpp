@@ -42,16 +42,15 @@ void TEingabeForm::FollowTimelineRow(TPerson *target, TMyData *event, bool perso
         return;
     TMyData *record = event->GetParent();
     if (record && record->GetTag() == "FAM" && PageControlMain->isTabVisible(PagePartners)) {
-        for (int i = 0; i < edited->GetFamilyCount(); ++i)
-            if (edited->GetFamily(i) == record) {
-                PageControlMain->setCurrentIndex(PagePartners);
-                if (PageControlMain->currentIndex() != PagePartners)
-                    return;
-                IndiSpouseList->setCurrentRow(i);
-                IndiSpouseListClick();
-                PartnerFactsPanel->SelectFact(event);
+        if (const int i = int(edited->GetFamilies().indexOf(record)); i >= 0) {
+            PageControlMain->setCurrentIndex(PagePartners);
+            if (PageControlMain->currentIndex() != PagePartners)
                 return;
-            }
+            IndiSpouseList->setCurrentRow(i);
+            IndiSpouseListClick();
+            PartnerFactsPanel->SelectFact(event);
+            return;
+        }
     }
     if (record && record->GetTag() == "INDI" && PageControlMain->isTabVisible(PageFacts)) {
         PageControlMain->setCurrentIndex(PageFacts);

@@ -102,8 +102,8 @@ bool personHolds(const TPerson *person, const TMyData *entry)
 {
     if (person->GetIndiNode()->ContainsEqualNode(entry))
         return true;
-    for (int i = 0; i < person->GetFamilyCount(); ++i)
-        if (const TMyData *family = person->GetFamily(i); family && family->ContainsEqualNode(entry))
+    for (const TMyData *family : person->GetFamilies())
+        if (family && family->ContainsEqualNode(entry))
             return true;
     return false;
 }

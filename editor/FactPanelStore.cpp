@@ -272,17 +272,18 @@ void TFactPanel::AskRelativesAfterSexChange()
 {
     if (m_person->GetChildCount() <= 0 && m_person->GetFamilyCount() <= 0)
         return;
+    // The families in one walk over the person's lines (one a FAMS line, null where it names none).
+    const QList<TMyData *> families = m_person->GetFamilies();
     if (ShowAppMessageBox(GetLangText("ChangeGenderAtRelatives"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
         // The partners keep their sex: a couple now of one sex may be marked as such.
-        for (int i = 0; i < m_person->GetFamilyCount(); ++i)
-            if (const TPerson *partner = m_person->GetPartner(i))
-                MarkChanged(AskSameSexPartnership(m_person->GetFamily(i), m_person, partner));
+        for (TMyData *family : families)
+            if (const TPerson *partner = family ? GetOtherPartner(family, m_person) : nullptr)
+                MarkChanged(AskSameSexPartnership(family, m_person, partner));
         return;
     }
     const bool male = m_person->GetSex() == SexMale;
-    for (int i = 0; i < m_person->GetFamilyCount(); ++i) {
-        TMyData *family = m_person->GetFamily(i);
-        TPerson *partner = m_person->GetPartner(i);
+    for (TMyData *family : families) {
+        TPerson *partner = family ? GetOtherPartner(family, m_person) : nullptr;
         const bool sameSex =
             family && family->GetValueAt("_TYPE").compare(u"same-sex", Qt::CaseInsensitive) == 0;
         const TSexCode wanted = sameSex ? m_person->GetSex() : (male ? SexFemale : SexMale);

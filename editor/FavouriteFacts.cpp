@@ -18,8 +18,8 @@ bool personHasTypedFact(const TPerson *person, const QByteArray &tag, const QStr
 {
     if (!person)
         return false;
-    for (int i = 0; i < person->GetFamilyCount(); ++i)
-        if (hasTypedFact(person->GetFamily(i), tag, type))
+    for (const TMyData *family : person->GetFamilies())
+        if (hasTypedFact(family, tag, type))
             return true;
     return false;
 }

@@ -19,6 +19,7 @@
 #include "model/PersonChain.h"
 #include "model/RecordMerge.h"
 #include "model/TagPath.h"
+#include "model/TagTable.h"
 
 #include <QFileInfo>
 
@@ -91,34 +92,6 @@ void MoveChildLineStatuses(TMyData *link, TMyData *childLine)
         while (link->FindChild(tag))
             link->DeleteAt(tag);
     }
-}
-
-// The child's n-th (from 1) link to its parents' family. The link its columns made ("FAMC.PEDI",
-// "FAMC.PEDI.2": the status of the n-th parent pair) names no family yet and takes this one, so
-// the status stays with the parents it speaks of; else the family gets a link of its own.
-void AddFamilyChild(TMyData *family, TPerson *child, int n)
-{
-    if (!family)
-        return;
-    const QString childXref = QString::fromLatin1(child->GetXref());
-    TMyData *childLine = family->FindChildWithValue("CHIL", childXref);
-    if (!childLine)
-        childLine = family->AddValueAt("CHIL", childXref);
-    const QString familyXref = QString::fromLatin1(family->GetXref());
-    TMyData *link = nullptr;
-    for (int i = 0; i < child->GetTagCount("FAMC") && !link; ++i) {
-        if (child->GetNthTagValue("FAMC", i) == familyXref)
-            link = child->GetNthTagNode("FAMC", i);
-    }
-    if (!link) {
-        link = child->GetNthTagNode("FAMC", n - 1);
-        if (link && link->IsValueEmpty())
-            link->SetValue(familyXref);
-        else
-            link = child->AddValueAt("FAMC", familyXref);
-    }
-    if (link && childLine)
-        MoveChildLineStatuses(link, childLine);
 }
 
 // A link to parents with a status whose parents the record does not name gets a family without
@@ -764,6 +737,57 @@ void TCsvImportRun::finishRecord(Record &record, int lineNumber)
         ApplyCsvName(person, std::move(record.NameValue));
 }
 
+// The child's n-th (from 1) link to its parents' family. The link its columns made ("FAMC.PEDI",
+// "FAMC.PEDI.2": the status of the n-th parent pair) names no family yet and takes this one, so
+// the status stays with the parents it speaks of; else the family gets a link of its own.
+void TCsvImportRun::addFamilyChild(TMyData *family, TPerson *child, int n)
+{
+    if (!family)
+        return;
+    const QString childXref = QString::fromLatin1(child->GetXref());
+    TMyData *childLine = findChildLine(family, childXref);
+    if (!childLine)
+        childLine = family->AddValueAt("CHIL", childXref);
+    const QString familyXref = QString::fromLatin1(family->GetXref());
+    TMyData *link = nullptr;
+    for (int i = 0; i < child->GetTagCount("FAMC") && !link; ++i) {
+        if (child->GetNthTagValue("FAMC", i) == familyXref)
+            link = child->GetNthTagNode("FAMC", i);
+    }
+    if (!link) {
+        link = child->GetNthTagNode("FAMC", n - 1);
+        if (link && link->IsValueEmpty())
+            link->SetValue(familyXref);
+        else
+            link = child->AddValueAt("FAMC", familyXref);
+    }
+    if (link && childLine)
+        MoveChildLineStatuses(link, childLine);
+}
+
+// The family's first CHIL line naming the xref, as FindChildWithValue finds it, without walking
+// all the family's children for each child added: the lines are noted as they come in.
+TMyData *TCsvImportRun::findChildLine(TMyData *family, const QString &xref)
+{
+    ChildLines &lines = m_childLines[family];
+    const int count = family->GetChildCount();
+    if (count < lines.Seen)
+        lines = ChildLines(); // lines went away: note them again
+    for (; lines.Seen < count; ++lines.Seen) {
+        const TMyData *line = family->GetChild(lines.Seen);
+        if (line && line->HasTag(KnownTag::CHIL) && !lines.At.contains(line->GetValue()))
+            lines.At.insert(line->GetValue(), lines.Seen);
+    }
+    const auto it = lines.At.constFind(xref);
+    if (it == lines.At.constEnd())
+        return nullptr;
+    TMyData *line = family->GetChild(*it);
+    if (line && line->HasTag(KnownTag::CHIL) && line->ValueEquals(xref))
+        return line;
+    lines = ChildLines(); // the lines changed places or values: note them again
+    return findChildLine(family, xref);
+}
+
 // Name mode: the parents' names make one family per couple, with new persons as the parents.
 void TCsvImportRun::linkParentsByName(Record &record)
 {
@@ -784,7 +808,7 @@ void TCsvImportRun::linkParentsByName(Record &record)
         parents = m_data->FindOrCreateFamily(father, mother);
         m_coupleFamilies.insert(couple, parents);
     }
-    AddFamilyChild(parents, record.Person, 1);
+    addFamilyChild(parents, record.Person, 1);
 }
 
 // The family values go into the person's families; a couple whose roles contradict their sexes
@@ -821,7 +845,7 @@ void TCsvImportRun::linkParentsById(Record &record)
         pairs[k].second = p;
     for (const auto &[k, parents] : pairs) {
         if (parents.first || parents.second)
-            AddFamilyChild(m_data->FindOrCreateFamily(parents.first, parents.second), record.Person, k);
+            addFamilyChild(m_data->FindOrCreateFamily(parents.first, parents.second), record.Person, k);
     }
 }
 

@@ -448,17 +448,18 @@ private:
         }
         // The child's link xref is asked for once the person has come in.
         const auto askXref = [](const TFamilyKid &kid) {
-            __builtin_prefetch(kid.child->GetXref().constData());
+            __builtin_prefetch(kid.child()->GetXref().constData());
             __builtin_prefetch(kid.chilLine);
         };
         for (size_t k = 0; k < m_kidPool.size(); ++k) {
             if (k + Ahead < m_kidPool.size())
-                ask(m_kidPool[k + Ahead].child);
+                ask(m_kidPool[k + Ahead].child());
             if (k + Ahead / 2 < m_kidPool.size())
                 askXref(m_kidPool[k + Ahead / 2]);
             TFamilyKid &kid = m_kidPool[k];
-            kid.rank = qint32(rankOf(kid.child));
-            kid.namesChild = hasXrefText(kid.chilLine, linkXref(kid.child));
+            const TPerson *child = kid.child();
+            kid.rank = qint32(rankOf(child));
+            kid.namesChild = hasXrefText(kid.chilLine, linkXref(child));
         }
     }
 
@@ -576,12 +577,14 @@ private:
     /// A rank kept in a table before it was looked up.
     static constexpr qint64 NotLookedUp = -2;
 
+    /// One for each CHIL line that names a person; the line keeps the person it leads to.
     struct TFamilyKid {
         const TMyData *chilLine;
-        const TPerson *child;
         qint32 rank = NotLookedUp; // the child's rank once looked up, -1 for a child not written
         qint8 namesChild = -1;     // whether the line names the child by its exact link xref, -1: not known
+        const TPerson *child() const { return chilLine->GetLinkedPersonCache(); }
     };
+    static_assert(sizeof(void *) != 8 || sizeof(TFamilyKid) == 16, "a child's entry grew");
     /// One for each family of the index: its fields go by alignment, so none needs padding.
     struct TFamilyFacts {
         TPerson *husband = nullptr; // the partners as PartnerLinksOf gives them
@@ -611,12 +614,18 @@ private:
         const TPerson *person = nullptr;
         qint64 rank = -1;
     };
+    /// One for each FAMS line; the family it names is the index's at the slot, or looked up.
     struct TOwnFamily {
         const TMyData *line;
-        TMyData *family;        // null for a line that names no record
         qint32 slot;            // its place in the family index, -1 when it has none
         qint8 namesFamily = -1; // whether the line names the family by its exact xref, -1: not known
     };
+    static_assert(sizeof(void *) != 8 || sizeof(TOwnFamily) == 16, "a family line's entry grew");
+    /// The family record the line names, null for none.
+    TMyData *familyOf(const TOwnFamily &own) const
+    {
+        return own.slot >= 0 ? m_families.BySlot()[size_t(own.slot)] : m_families.Lookup(own.line).family;
+    }
     struct TFamilyRange {
         static constexpr quint32 Unknown = ~quint32(0);
         quint32 firstFamily = Unknown; // Unknown while not made
@@ -655,8 +664,8 @@ private:
             TMyData *chil = family->GetChild(k);
             if (!chil || !chil->HasTag(KnownTag::CHIL))
                 continue;
-            if (const TPerson *child = chil->GetLinkedPerson())
-                m_kidPool.push_back({chil, child});
+            if (chil->GetLinkedPerson())
+                m_kidPool.push_back({chil});
         }
         facts.kidCount = quint32(m_kidPool.size() - facts.firstKid);
         if (slot >= 0) {
@@ -693,7 +702,7 @@ private:
             if (!line || !line->HasTag(KnownTag::FAMS))
                 continue;
             const TWzhFamilyIndex::THit hit = m_families.Lookup(line);
-            m_ownFamilies.push_back({line, hit.family, qint32(hit.slot)});
+            m_ownFamilies.push_back({line, qint32(hit.slot)});
         }
     }
 
@@ -726,8 +735,8 @@ private:
         const TFamilyRange r = familiesOf(p, rank);
         for (quint32 i = 0; i < r.familyCount; ++i) {
             TOwnFamily &own = m_ownFamilies[size_t(r.firstFamily) + i];
-            if (own.family)
-                f(own, factsOf(own.family, own.slot));
+            if (TMyData *family = familyOf(own))
+                f(own, factsOf(family, own.slot));
         }
     }
 
@@ -749,9 +758,10 @@ private:
         const TFamilyRange r = familiesOf(p, rank);
         for (quint32 i = 0; i < r.familyCount; ++i) {
             TOwnFamily &own = m_ownFamilies[size_t(r.firstFamily) + i];
-            if (!own.family || (leftOut && ownLineNamesFamily(own, leftOut)))
+            TMyData *family = familyOf(own);
+            if (!family || (leftOut && ownLineNamesFamily(own, family, leftOut)))
                 continue;
-            const TFamilyFacts &facts = factsOf(own.family, own.slot);
+            const TFamilyFacts &facts = factsOf(family, own.slot);
             for (size_t k = facts.firstKid; k < size_t(facts.firstKid) + facts.kidCount; ++k)
                 if (!f(own, m_kidPool[k]))
                     return;
@@ -773,7 +783,8 @@ private:
 
     void writeChildName(quint8 nameCode, quint8 refCode, const TFamilyKid &kid)
     {
-        writeRelativeName(nameCode, refCode, {kid.child, rankOrLookUp(kid.rank, kid.child)}, true);
+        const TPerson *child = kid.child();
+        writeRelativeName(nameCode, refCode, {child, rankOrLookUp(kid.rank, child)}, true);
     }
 
     qint64 rankOrLookUp(qint64 rank, const TPerson *p) const
@@ -834,17 +845,18 @@ private:
     /// was looked up with the ranks.
     bool kidNamesPerson(const TFamilyKid &kid, const TPerson *person)
     {
-        if (kid.child == person && kid.namesChild >= 0)
+        const TPerson *child = kid.child();
+        if (child == person && kid.namesChild >= 0)
             return kid.namesChild != 0;
-        return namesExactly(kid.chilLine, kid.child, person, m_personsTwice, selfXref(person));
+        return namesExactly(kid.chilLine, child, person, m_personsTwice, selfXref(person));
     }
 
-    /// namesExactly for a partner's family line and the family; the answer for the line's
-    /// own family is kept, as each of the family's children asks.
-    bool ownLineNamesFamily(TOwnFamily &own, const TMyData *family)
+    /// namesExactly for a partner's family line (which leads to found) and the family; the
+    /// answer for the line's own family is kept, as each of the family's children asks.
+    bool ownLineNamesFamily(TOwnFamily &own, const TMyData *found, const TMyData *family)
     {
-        if (own.family != family)
-            return namesExactly(own.line, own.family, family, m_familiesTwice, family->GetXref());
+        if (found != family)
+            return namesExactly(own.line, found, family, m_familiesTwice, family->GetXref());
         if (own.namesFamily < 0)
             own.namesFamily = hasXrefText(own.line, family->GetXref());
         return own.namesFamily != 0;

@@ -21,8 +21,8 @@ TMyData *placeNodeOf(TPerson *person, const QString &place)
     if (TMyData *node =
             person->GetIndiNode() ? person->GetIndiNode()->FindDescendantWithValue("PLAC", place) : nullptr)
         return node;
-    for (int i = 0; i < person->GetFamilyCount(); ++i) {
-        if (TMyData *family = person->GetFamily(i)) {
+    for (TMyData *family : person->GetFamilies()) {
+        if (family) {
             if (TMyData *node = family->FindDescendantWithValue("PLAC", place))
                 return node;
         }

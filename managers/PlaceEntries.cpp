@@ -108,8 +108,7 @@ void RefreshPlaceEntries(const QStringList &names, const QList<QByteArray> &pers
         if (!person || !person->GetIndiNode())
             continue;
         listPlaces(person->GetIndiNode(), names, person, nullptr);
-        for (int i = 0; i < person->GetFamilyCount(); ++i) {
-            const TMyData *family = person->GetFamily(i);
+        for (const TMyData *family : person->GetFamilies()) {
             if (!family)
                 continue;
             TPerson *husband;

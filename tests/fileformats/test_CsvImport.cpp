@@ -276,6 +276,45 @@ TEST_F(CsvImportTest, IdentifierModeLinksByIdentifierWithOrWithoutAtSigns)
     EXPECT_TRUE(ImportReport().IgnoriertList.join(u'|').contains(QStringLiteral("'I9'")));
 }
 
+// The children of a couple stand in the family in the order of their records, each once, with a
+// status read onto its link kept on its child line.
+TEST_F(CsvImportTest, ChildrenOfACoupleKeepTheirRecordOrderOnceEach)
+{
+    const auto childLines = [](const TMyData *family) {
+        QStringList lines;
+        for (int i = 0; family && i < family->GetChildCount(); ++i) {
+            const TMyData *line = family->GetChild(i);
+            if (line->GetTag() == "CHIL")
+                lines << line->GetValue() + u' ' + line->GetValueAt("_FREL");
+        }
+        return lines;
+    };
+    ASSERT_TRUE(importText("REFN,NAME,SEX,FATH.REFN,MOTH.REFN,FATH.REFN.2,MOTH.REFN.2,FAMC._FREL\n"
+                           "I5,Otto Maier,m,I1,I2,,,\n"
+                           "I1,Karl Maier,m,,,,,\n"
+                           "I3,Anna Maier,w,I1,I2,I1,I2,\n" // the same parents twice
+                           "I2,Eva Huber,w,,,,,\n"
+                           "I4,Paul Maier,m,I1,I2,,,adopted\n"
+                           "I6,Lisa Maier,w,I1,,,,\n"));
+    const TPerson *anna = db.FindPerson(QByteArrayView("@I3@"));
+    ASSERT_TRUE(anna);
+    EXPECT_EQ(anna->CountParentFamilies(), 1);
+    EXPECT_EQ(childLines(anna->GetFirstParentFamily()), QStringList({"@I5@ ", "@I3@ ", "@I4@ adopted"}));
+    EXPECT_EQ(childLines(db.FindPerson(QByteArrayView("@I6@"))->GetFirstParentFamily()),
+              QStringList({"@I6@ "}));
+
+    ASSERT_TRUE(importText("GIVN;SURN;FATH.NAME;MOTH.NAME\n"
+                           "Otto;Maier;Karl Maier;Eva Huber\n"
+                           "Lisa;Maier;Karl Maier;\n"
+                           "Anna;Maier;Karl Maier;Eva Huber\n"));
+    const TPerson *otto = byGiven(QStringLiteral("Otto"));
+    const TPerson *annaByName = byGiven(QStringLiteral("Anna"));
+    ASSERT_TRUE(otto && annaByName);
+    EXPECT_EQ(childLines(otto->GetFirstParentFamily()),
+              QStringList({QString::fromLatin1(otto->GetXref()) + u' ',
+                           QString::fromLatin1(annaByName->GetXref()) + u' '}));
+}
+
 TEST_F(CsvImportTest, RefusedFilesAndQuietMode)
 {
     EXPECT_FALSE(importText("RESI.PLAC;EVEN.TYPE\r\nBerlin;x\r\n"));
