@@ -2,7 +2,6 @@
 
 #include "foundation/DateTriples.h"
 #include "foundation/HugePageBlocks.h"
-#include "foundation/TextFormat.h"
 #include "localisation/LangDateContext.h"
 #include "model/AllData.h"
 #include "model/NodePrefetch.h"
@@ -35,7 +34,7 @@ TChainProgressFunc &chainProgressFunc()
 class TChainNameOrder
 {
 public:
-    TChainNameOrder() : m_collator(TextNumberLocale()) { m_collator.setCaseSensitivity(Qt::CaseInsensitive); }
+    TChainNameOrder() { m_collator.setCaseSensitivity(Qt::CaseInsensitive); }
     QCollatorSortKey Key(const QString &folded) const { return m_collator.sortKey(folded); }
     int Compare(const QString &folded1, const QString &folded2) const
     {

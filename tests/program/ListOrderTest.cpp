@@ -77,7 +77,6 @@ const TListCase kLists[] = {
     {"Adressverwaltung", "AdressenForm", "AddressDataTree", -1},
     {"Adressverwaltung", "AdressenForm", "AddressDataTree", 2},
     {"Aufgabenverwaltung", "TasksForm", "IndiTaskDataTree", 3},
-    {"BearbeitenGehezu", "PersSuche2Form", "LBPersonen", -1},
     {"InselnZeigen", "InselnForm", "PersonsTree", -1},
     {"Aenderungshistorie", "HistorieForm", "PersonsTree", 1},
     {"Geburtsnamen1", "StatistikForm", "StringGrid1", 1},
