@@ -2,7 +2,7 @@
 // places, sources, addresses and tasks start with umlauts, show their text in the order of
 // the language shown, in German and in English: "Übersee" next to "Uhl", "Ärzte" next to
 // "Ahrens", never after "Zwickau".
-#include "app/ProgramCommands.h"
+#include "ProgramWindowTest.h"
 #include "common/TestSupport.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextFormat.h"
@@ -16,13 +16,10 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -99,7 +96,7 @@ QStringList shownTexts(QAbstractItemView *list, int column)
     return texts;
 }
 
-class ListOrderTest : public ::testing::Test
+class ListOrderTest : public ProgramWindowTest
 {
 protected:
     void SetUp() override
@@ -110,22 +107,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(listOrderFamily());
         file.close();
-        InstallQuietProgram();
-        InstallProgramCommands();
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->resize(1200, 850);
-        SetMainFormShown(false);
-        form->show();
-        for (int i = 0; i < 200 && !MainFormShown(); ++i)
-            QCoreApplication::processEvents();
-        form->TippTimer->stop();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        ReleaseProgramCommands();
-        ReleaseQuietProgram();
+        StartProgram();
     }
 
     /// Triggers the menu item and hands the window named `window` to `look` once it shows;
@@ -136,42 +118,19 @@ protected:
         if (!action || !action->isEnabled())
             return false;
         bool seen = false;
-        bool returned = false;
-        QElapsedTimer clock;
-        QTimer poll;
-        poll.setInterval(30);
-        QObject::connect(&poll, &QTimer::timeout, form.get(), [&] {
-            QWidget *found = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w != form.get())
-                    found = w->objectName() == QLatin1String(window) ? w : (found ? found : w);
-            if (!found) {
-                if (returned && (seen || clock.elapsed() > 3000))
-                    poll.stop();
-                return;
-            }
-            if (found->objectName() == QLatin1String(window) && !seen) {
-                seen = true;
-                QApplication::processEvents();
-                look(found);
-            }
-            if (auto *dialog = qobject_cast<QDialog *>(found))
-                dialog->reject();
-            found->close();
-        });
-        clock.start();
-        poll.start();
-        action->trigger();
-        returned = true;
-        clock.restart();
-        while (poll.isActive())
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        ForEachWindow([action] { action->trigger(); },
+                      [&](QWidget *shown) {
+                          if (shown->objectName() == QLatin1String(window) && !seen) {
+                              seen = true;
+                              look(shown);
+                          }
+                          return false;
+                      });
         return seen;
     }
 
     QTemporaryDir dir;
     QString path;
-    std::unique_ptr<TMainForm> form;
 };
 
 } // namespace
