@@ -8,6 +8,7 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/ProgramHelpers.h"
+#include "foundation/TextFormat.h"
 #include "platform/IniFile.h"
 
 namespace
@@ -55,7 +56,7 @@ QList<TFrameStyleEntry> CollectFrameStyles(const QString &mainFile, const QStrin
             addStyles(styles, dir.filePath(name), langId);
     }
     std::stable_sort(styles.begin(), styles.end(), [](const TFrameStyleEntry &a, const TFrameStyleEntry &b) {
-        return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+        return LessForUser(a.Name, b.Name);
     });
     return styles;
 }

@@ -7,6 +7,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/LookupEdit.h"
+#include "foundation/ui/UserSortedItems.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -174,7 +175,7 @@ void TPersSuche3Form::AddProposal(TPerson *person)
         if (ProposalPerson(i) == person)
             return;
     }
-    auto *item = new QListWidgetItem(GetPersonNameWithLifeSummary(person));
+    auto *item = new TUserSortedListItem(GetPersonNameWithLifeSummary(person));
     item->setData(kPersonRole, QVariant::fromValue(static_cast<void *>(person)));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);

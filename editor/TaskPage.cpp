@@ -3,6 +3,7 @@
 #include "fileformats/GedcomExport.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/MessageBox.h"
+#include "foundation/TextFormat.h"
 #include "foundation/ui/RowGuard.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangDateContext.h"
@@ -61,7 +62,7 @@ public:
         const QVariant a = data(column, KeyRole), b = other.data(column, KeyRole);
         if (a.typeId() == QMetaType::Int && b.typeId() == QMetaType::Int)
             return a.toInt() < b.toInt();
-        return a.toString().localeAwareCompare(b.toString()) < 0;
+        return LessForUser(a.toString(), b.toString());
     }
 };
 

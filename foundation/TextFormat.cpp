@@ -1,11 +1,14 @@
 #include "foundation/TextFormat.h"
 
 #include <QCollator>
+#include <QCollatorSortKey>
 #include <QLocale>
 #include <QMutex>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -207,25 +210,45 @@ QLocale TextNumberLocale()
 
 namespace
 {
-QCollator userCollator()
+// The collator of the locale shown, made again only when that locale changes (a list of many
+// rows compares often); one per thread, as a collator is not shared between threads.
+const QCollator &userCollator()
 {
-    QCollator collator(TextNumberLocale());
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
+    thread_local std::optional<QCollator> collator;
+    const QLocale locale = TextNumberLocale();
+    if (!collator || collator->locale() != locale) {
+        collator.emplace(locale);
+        collator->setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    return *collator;
 }
 } // namespace
 
 void SortForUser(QStringList &texts)
 {
-    const QCollator collator = userCollator();
-    std::stable_sort(texts.begin(), texts.end(),
-                     [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    const QCollator &collator = userCollator();
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(std::size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        keys.emplace_back(collator.sortKey(texts.at(i).toCaseFolded()), i); // not every sort key ignores case
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    QStringList sorted;
+    sorted.reserve(texts.size());
+    for (const auto &key : keys)
+        sorted.append(texts.at(key.second));
+    texts = std::move(sorted);
 }
 
 int CompareForUser(const QString &a, const QString &b)
 {
     const int r = userCollator().compare(a, b);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+bool LessForUser(const QString &a, const QString &b)
+{
+    return CompareForUser(a, b) < 0;
 }
 
 void SetTextNumberLocale(const std::optional<QLocale> &locale)

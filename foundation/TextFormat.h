@@ -65,6 +65,8 @@ QLocale TextNumberLocale();
 void SortForUser(QStringList &texts);
 /// -1, 0 or 1 as `a` sorts before, with or after `b` in that order.
 int CompareForUser(const QString &a, const QString &b);
+/// Whether `a` sorts before `b` in that order (for std::sort and the rows of lists).
+bool LessForUser(const QString &a, const QString &b);
 inline QString FormatText(const QString &format, std::initializer_list<TFormatArg> args)
 {
     return FormatText(format, QList<TFormatArg>(args));

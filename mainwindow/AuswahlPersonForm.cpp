@@ -9,6 +9,7 @@
 
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
+#include "foundation/ui/UserSortedItems.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "model/Person.h"
@@ -56,7 +57,7 @@ void TAuswahlPersonForm::AddPerson(TPerson *person)
     for (int i = 0; i < PersonenListe->count(); ++i)
         if (personOf(PersonenListe->item(i)) == person)
             return;
-    auto *item = new QListWidgetItem(EntryText(person));
+    auto *item = new TUserSortedListItem(EntryText(person));
     item->setData(Qt::UserRole, QVariant::fromValue<void *>(person));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);

@@ -40,7 +40,7 @@ public:
         const QVariant b = other.data(column, kSortRole);
         if (a.isValid() && b.isValid())
             return a.toLongLong() < b.toLongLong();
-        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+        return LessForUser(text(column), other.text(column));
     }
 };
 

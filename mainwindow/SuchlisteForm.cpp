@@ -2,6 +2,7 @@
 
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
+#include "foundation/ui/UserSortedItems.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
@@ -65,7 +66,7 @@ void TSuchlisteForm::FormShow()
     for (TPersonGroupNode *node = RewindPersonGroup(CurrentFamily()); node; node = node->Next) {
         if (!node->Person)
             continue;
-        auto *item = new QListWidgetItem(GetPersonNameWithLifeSummary(node->Person));
+        auto *item = new TUserSortedListItem(GetPersonNameWithLifeSummary(node->Person));
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(node)));
         LBPersonen->addItem(item);
     }

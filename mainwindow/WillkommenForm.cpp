@@ -1,5 +1,6 @@
 #include "mainwindow/WillkommenForm.h"
 
+#include "foundation/TextFormat.h"
 #include "mainwindow/WindowCommands.h"
 
 #include "foundation/AppFolders.h"
@@ -216,7 +217,7 @@ void TWillkommenForm::FormShow()
     AhnenSamplesList->clear();
     QStringList samples;
     ListFilesByMask(samples, CombinePath(SampleFolder(), SampleMask()));
-    samples.sort(Qt::CaseInsensitive);
+    SortForUser(samples);
     AhnenSamplesList->addItems(samples);
     AhnenSamplesList->setCurrentIndex(samples.isEmpty() ? -1 : 0);
     AhnenSamplesList->setVisible(!samples.isEmpty());

@@ -9,6 +9,7 @@
 #include "editor/PersSuche3Form.h"
 #include "foundation/DateSort.h"
 #include "foundation/MessageBox.h"
+#include "foundation/TextFormat.h"
 #include "foundation/TextUtils.h"
 #include "foundation/WaitCursor.h"
 #include "foundation/ui/FormSetup.h"
@@ -73,14 +74,13 @@ public:
     {
         const int column = treeWidget() ? std::clamp(treeWidget()->sortColumn(), 0, ColumnCount - 1) : 0;
         const auto &otherKeys = static_cast<const TAddressItem &>(other).m_keys;
-        return m_keys[std::size_t(column)].compare(otherKeys[std::size_t(column)]) < 0;
+        const QString &a = m_keys[std::size_t(column)];
+        const QString &b = otherKeys[std::size_t(column)];
+        return column == DateColumn ? a < b : LessForUser(a, b);
     }
     static constexpr int ColumnCount = 4;
-    void SetSortKeys(const std::array<QString, ColumnCount> &keys)
-    {
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            m_keys[i] = keys[i].toCaseFolded();
-    }
+    static constexpr int DateColumn = 1; // its key is the date's sort string
+    void SetSortKeys(const std::array<QString, ColumnCount> &keys) { m_keys = keys; }
 
 private:
     std::array<QString, ColumnCount> m_keys;

@@ -1,6 +1,7 @@
 #include "managers/ManagerPersonsTree.h"
 
 #include "fileformats/GedcomTagNames.h"
+#include "foundation/TextFormat.h"
 #include "foundation/TextUtils.h"
 #include "model/MyData.h"
 #include "model/Person.h"
@@ -26,8 +27,7 @@ public:
         const bool record = data(0, RecordRole).toBool();
         if (record != other.data(0, RecordRole).toBool())
             return !record;
-        return QString::compare(data(0, SortKeyRole).toString(), other.data(0, SortKeyRole).toString(),
-                                Qt::CaseInsensitive) < 0;
+        return LessForUser(data(0, SortKeyRole).toString(), other.data(0, SortKeyRole).toString());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "editor/FormInstance.h"
 #include "editor/MediaPage.h"
 #include "foundation/MessageBox.h"
+#include "foundation/TextFormat.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/NoteMemo.h"
@@ -281,6 +282,7 @@ void TOrtsverwaltungForm::reloadListItems()
     names.reserve(qsizetype(CurrentFamily().PlaceNameIndex.size()));
     for (const auto &entry : CurrentFamily().PlaceNameIndex)
         names.append(entry.first);
+    SortForUser(names);
     OrteListBox->addItems(names);
     m_showing = false;
 }

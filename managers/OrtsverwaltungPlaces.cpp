@@ -9,6 +9,7 @@
 #include "foundation/TextUtils.h"
 #include "foundation/ui/NoteMemo.h"
 #include "foundation/ui/Progress.h"
+#include "foundation/ui/UserSortedItems.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/SettingsStore.h"
@@ -668,7 +669,8 @@ void TOrtsverwaltungForm::PlaceUnusedDelClick()
         ShowAppMessageBox(GetLangText("NoDelEntries"), MB_ICONINFORMATION);
         return;
     }
-    dialog._List->addItems(candidates);
+    for (const QString &candidate : candidates)
+        dialog._List->addItem(new TUserSortedListItem(candidate));
     if (dialog.Execute() != IDYES)
         return;
     const QString kept = m_state >= 0 ? m_entryName : QString();

@@ -5,6 +5,7 @@
 #include "editor/FormInstance.h"
 #include "editor/MediaPage.h"
 #include "foundation/MessageBox.h"
+#include "foundation/TextFormat.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/NoteMemo.h"
@@ -256,9 +257,8 @@ void TQuellenverwaltungForm::LoadSourceList()
                 entries.emplace_back(GetSourceAbbreviation(record), record);
         }
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
-        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto &a, const auto &b) { return LessForUser(a.first, b.first); });
     const QSignalBlocker blocker(QuellenListBox);
     QuellenListBox->clear();
     for (const auto &[text, record] : entries) {

@@ -11,6 +11,7 @@
 #include "foundation/WaitCursor.h"
 #include "foundation/ui/NoteMemo.h"
 #include "foundation/ui/Progress.h"
+#include "foundation/ui/UserSortedItems.h"
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
@@ -95,7 +96,7 @@ void TQuellenverwaltungForm::SourceUnusedDelClick()
             TMyData *record = SourceAt(i);
             if (record && !cited.Contains(record->GetXref())) {
                 unused.append(record);
-                dialog._List->addItem(QuellenListBox->item(i)->text());
+                dialog._List->addItem(new TUserSortedListItem(QuellenListBox->item(i)->text()));
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "foundation/DateTriples.h"
 #include "foundation/DisplayDateGedcom.h"
 #include "foundation/PlaceTexts.h"
+#include "foundation/TextFormat.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/Progress.h"
 #include "localisation/LangDateContext.h"
@@ -215,7 +216,7 @@ void TStatisticList::SortForDisplay()
     std::stable_sort(Entries.begin(), Entries.end(), [](const TStatisticEntry &a, const TStatisticEntry &b) {
         if (a.Count != b.Count)
             return a.Count > b.Count;
-        return a.Text.compare(b.Text, Qt::CaseInsensitive) < 0;
+        return LessForUser(a.Text, b.Text);
     });
     m_index.clear();
 }

@@ -1,5 +1,7 @@
 #include "managers/StatistikCharts.h"
 
+#include "foundation/TextFormat.h"
+
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -153,7 +155,7 @@ void TTagCloud::SortItems()
         const qint64 y = leadingNumber(b.Caption);
         if (x != y && (x >= 0 || y >= 0))
             return x >= 0 && (y < 0 || x < y);
-        return a.Caption.compare(b.Caption, Qt::CaseInsensitive) < 0;
+        return LessForUser(a.Caption, b.Caption);
     });
     layoutItems();
 }

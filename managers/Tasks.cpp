@@ -9,6 +9,7 @@
 #include "foundation/DateSort.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/MessageBox.h"
+#include "foundation/TextFormat.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/RowGuard.h"
 #include "foundation/ui/TypingFocus.h"
@@ -85,7 +86,7 @@ public:
             return false; // a link to a missing task compares equal to every row
         if (column == ColPriority || column == ColStatus)
             return a.toInt() < b.toInt();
-        return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive) < 0;
+        return LessForUser(a.toString(), b.toString());
     }
 };
 

@@ -3,6 +3,7 @@
 // freshly imported data. Every walk is a loop with an explicit stack.
 #include "model/MyData.h"
 
+#include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/FactCaptions.h"
 #include "model/GedcomTagInfo.h"
@@ -91,10 +92,6 @@ void appendSubtreeLines(const TMyData *node, QString &text)
     }
 }
 
-const QString MsgCut = QStringLiteral("überlange Zeile mit Datenmüll gekürzt");
-const QString MsgUid = QStringLiteral("GEDCOM-Kennzeichen UID in _UID umbenannt");
-const QString MsgUnknown = QStringLiteral("unbekanntes GEDCOM-Kennzeichen in die Notizen verschoben");
-
 constexpr qsizetype LongValueLimit = 60000;
 constexpr qsizetype GarbageStart = 59500;
 
@@ -116,7 +113,7 @@ void cutGarbage(TMyData *node, QStringList *log)
     while (end > 0 && end < utf8.size() && (quint8(utf8.at(end)) & 0xC0) == 0x80)
         --end; // never inside a character
     node->SetValue(Utf8ToWide(QByteArrayView(utf8).first(end)) + QStringLiteral("..."));
-    node->LogRepair(log, MsgCut);
+    node->LogRepair(log, GetLangText("RepairLineCut"));
 }
 
 // Step 2 on an INDI or FAM record: UID becomes _UID, other tags the catalogue
@@ -139,7 +136,7 @@ void repairUnknownTags(TMyData *record, QStringList *log)
         if (known)
             continue;
         if (isPerson && child->GetTag() == "UID" && !child->IsValueEmpty() && child->GetChildCount() == 0) {
-            child->LogRepair(log, MsgUid);
+            child->LogRepair(log, GetLangText("RepairUidRenamed"));
             child->SetTag("_" + child->GetTag());
             uidChanged = true;
             continue;
@@ -148,7 +145,7 @@ void repairUnknownTags(TMyData *record, QStringList *log)
             QStringLiteral("// ") + QString::fromLatin1(listed) + QLatin1Char(' ') + child->GetValue();
         appendSubtreeLines(child, text);
         record->AddNodeAtPath("NOTE")->SetValue(text);
-        child->LogRepair(log, MsgUnknown);
+        child->LogRepair(log, GetLangText("RepairUnknownTagMoved"));
         delete child;
     }
     if (uidChanged) {
@@ -167,11 +164,9 @@ int repairPlaceLinks(TMyData *plac, QStringList *log)
         return 0;
     TOpenFamily *family = db->Family();
     if (n > 1) {
-        plac->LogRepair(log,
-                        QStringLiteral("Anzahl der Verweise [%1] zur Ortsverwaltung bei Ortsangabe des "
-                                       "Ereignisses '%2' auf einen reduziert")
-                            .arg(n)
-                            .arg(plac->GetParent() ? GetFactCaption(plac->GetParent(), false) : QString()));
+        plac->LogRepair(log, FormatLangTextIntStr("RepairPlaceLinksReduced", n,
+                                                  plac->GetParent() ? GetFactCaption(plac->GetParent(), false)
+                                                                    : QString()));
     }
     const TMyData *ownRecord = plac->GetRoot();
     auto recordOf = [db](const TMyData *link) { return db->FindRecord("_LOC", link->GetValue()); };
@@ -203,7 +198,7 @@ int repairPlaceLinks(TMyData *plac, QStringList *log)
                 const QString xrefB = QString::fromLatin1(recordB->GetXref());
                 if (xrefA != xrefB)
                     db->ReplaceTagValueEverywhere("_LOC", xrefA, xrefB);
-                plac->LogRepair(log, xrefA + QStringLiteral(" gemerged und gelöscht"));
+                plac->LogRepair(log, FormatLangTextStr("RepairPlaceMerged", xrefA));
                 delete recordA;
                 if (plac->IndexOfChild(linkA) >= 0) // the replacement may have left it as a duplicate
                     delete linkA;
@@ -266,7 +261,7 @@ int TMyData::DeleteNullLinks(QStringList *log)
         if (!child)
             continue;
         if (child->IsNullLink()) {
-            child->LogRepair(log, QStringLiteral("DeleteNullLink"));
+            child->LogRepair(log, GetLangText("RepairNullLinkRemoved"));
             delete child;
             ++count;
         } else if (child->GetChildCount()) {

@@ -2,6 +2,7 @@
 // into residences, commas out of names, empty nodes and the date order.
 #include "model/Person.h"
 
+#include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/NodeEquality.h"
@@ -31,8 +32,9 @@ int TPerson::MergeDuplicateFacts(QStringList *log)
                     continue;
                 }
                 if (log) {
-                    log->append(GetPrimaryName() + QStringLiteral(": doppelte ") + QString::fromLatin1(tag) +
-                                QStringLiteral(" zusammengeführt (%1/%2)").arg(j).arg(k));
+                    log->append(
+                        GetPrimaryName() + QStringLiteral(": ") +
+                        FormatLangTextStrIntInt("RepairDoubleFactJoined", QString::fromLatin1(tag), j, k));
                 }
                 const int place = IndiNode->IndexOfChild(b);
                 if (!family || !MergeData(*family, a, b)) {

@@ -1,6 +1,7 @@
 // The person's side of the whole-file walks: the workers run on its INDI node.
 #include "model/Person.h"
 
+#include "localisation/LangTexts.h"
 #include "model/MyData.h"
 
 namespace
@@ -12,7 +13,7 @@ int clearNullLinkValue(TMyData *indi, QStringList *log)
 {
     if (!indi->IsNullLink())
         return 0;
-    indi->LogRepair(log, QStringLiteral("DeleteNullLink"));
+    indi->LogRepair(log, GetLangText("RepairNullLinkRemoved"));
     indi->SetValue(QString());
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "editor/EingabeForm.h"
 #include "editor/FormInstance.h"
 #include "foundation/MessageBox.h"
+#include "foundation/TextFormat.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/HelpFiles.h"
 #include "localisation/EventDetailTexts.h"
@@ -69,8 +70,7 @@ public:
             return !a && b;
         switch (treeWidget() ? treeWidget()->sortColumn() : 0) {
         case 0:
-            return QString::localeAwareCompare(InternetHitText(a).toLower(), InternetHitText(b).toLower()) <
-                   0;
+            return LessForUser(InternetHitText(a), InternetHitText(b));
         case 1:
             return StoredMatchTotal(a) < StoredMatchTotal(b);
         case 2: {

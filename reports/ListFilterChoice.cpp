@@ -1,5 +1,6 @@
 #include "reports/ListFilterChoice.h"
 
+#include "foundation/TextFormat.h"
 #include "localisation/LangTexts.h"
 #include "model/GedcomTagInfo.h"
 #include "model/OpenFamily.h"
@@ -76,7 +77,7 @@ bool ChooseListFilter(TListFilterKind kind, QWidget *owner)
         pairs = eventChoices();
         for (const QString &pair : pairs)
             items.append(pair.section(u'=', 0, 0));
-        items.sort(Qt::CaseInsensitive);
+        SortForUser(items);
         filter = &family.ListFilterEvents;
         caption = "EventChoice";
         group = "Events";

@@ -2,6 +2,7 @@
 // closing of the output, group headings and the two-label column of the preview.
 #pragma once
 
+#include "foundation/TextFormat.h"
 #include "reports/ListOutput.h"
 
 #include <QByteArray>
@@ -31,7 +32,7 @@ struct TRegisterEntry {
 /// case (each key's collation key made once); items with equal keys keep their order.
 template <typename Container, typename KeyOf> void SortByCollation(Container &items, KeyOf keyOf)
 {
-    QCollator collator;
+    QCollator collator(TextNumberLocale());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
     keys.reserve(std::size_t(items.size()));

@@ -1,5 +1,6 @@
 #include "tools/HistorieForm.h"
 
+#include "foundation/TextFormat.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
@@ -35,9 +36,9 @@ public:
     bool operator<(const QTreeWidgetItem &other) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return data(column, SortRole)
-                   .toString()
-                   .compare(other.data(column, SortRole).toString(), Qt::CaseInsensitive) < 0;
+        const QString a = data(column, SortRole).toString();
+        const QString b = other.data(column, SortRole).toString();
+        return column == 0 ? a < b : LessForUser(a, b); // column 0 holds the change date's key
     }
 };
 

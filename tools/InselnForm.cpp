@@ -1,5 +1,6 @@
 #include "tools/InselnForm.h"
 
+#include "foundation/TextFormat.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
@@ -38,9 +39,7 @@ public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem &other) const override
     {
-        return data(0, Qt::UserRole + 1)
-                   .toString()
-                   .compare(other.data(0, Qt::UserRole + 1).toString(), Qt::CaseInsensitive) < 0;
+        return LessForUser(data(0, Qt::UserRole + 1).toString(), other.data(0, Qt::UserRole + 1).toString());
     }
 };
 

@@ -51,6 +51,15 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &caption)
     button->setObjectName(QString::fromLatin1(name));
     return button;
 }
+
+/// The repair's closing line: the problems fixed and the cases left to the user, each counted
+/// in its own words for one and for more.
+QString repairClosing(int fixed, int left)
+{
+    static const char *const keys[2][2] = {{"XProblemsFixedYLeft", "XProblemsFixedOneLeft"},
+                                           {"OneProblemFixedYLeft", "OneProblemFixedOneLeft"}};
+    return FormatLangTextCountCount(keys[fixed == 1 ? 1 : 0][left == 1 ? 1 : 0], fixed, left);
+}
 } // namespace
 
 TPlausiForm::TPlausiForm(QWidget *parent) : TTntForm(parent)
@@ -346,7 +355,7 @@ void TPlausiForm::ReparaturClick()
     QApplication::restoreOverrideCursor();
     log.AddLines(lines);
     // Cases left for the user count as well: the log shows them with their persons.
-    const QString closing = left > 0     ? FormatLangTextCountCount("XProblemsFixedYLeft", total - left, left)
+    const QString closing = left > 0     ? repairClosing(total - left, left)
                             : total == 1 ? GetLangText("OneProblemFixed")
                                          : FormatLangTextCount("XProblemsFixed", total);
     if (total < 1) {

@@ -75,7 +75,7 @@ void ListNullLinks()
         db->ListNullLinks(&lines);
     log.SetSorted(true);
     log.AddLines(lines);
-    log.SetTitle(QString::number(lines.size()) + QStringLiteral(" Verweise ins Leere gefunden..."));
+    log.SetTitle(FormatLangTextCountOneOrMany("OneNullLinkFound", "XNullLinksFound", int(lines.size())));
     QApplication::restoreOverrideCursor();
     log.Execute();
     log.SetSorted(false);

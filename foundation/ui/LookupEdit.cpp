@@ -1,4 +1,5 @@
 #include "foundation/ui/LookupEdit.h"
+#include "foundation/TextFormat.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -12,9 +13,8 @@ void TLookupEdit::SetStringList(QStringList *list)
     m_list = list;
     if (!list || !m_sorted)
         return;
-    std::stable_sort(list->begin(), list->end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(list->begin(), list->end(),
+                     [](const QString &a, const QString &b) { return LessForUser(a, b); });
     list->erase(std::unique(list->begin(), list->end(),
                             [](const QString &a, const QString &b) {
                                 return a.compare(b, Qt::CaseInsensitive) == 0;

@@ -5,6 +5,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/FormSetup.h"
+#include "foundation/ui/UserSortedItems.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/OutputFileOpening.h"
@@ -62,12 +63,19 @@ void TProtokollForm::ClearList()
 
 void TProtokollForm::AddLine(const QString &line)
 {
-    ProtokollList->addItem(line);
+    ProtokollList->addItem(new TUserSortedListItem(line));
 }
 
 void TProtokollForm::AddLines(const QStringList &lines)
 {
-    ProtokollList->addItems(lines);
+    // A sorted log is sorted once, after all its lines are in.
+    const bool sorted = ProtokollList->isSortingEnabled();
+    ProtokollList->setSortingEnabled(false);
+    for (const QString &line : lines)
+        ProtokollList->addItem(new TUserSortedListItem(line));
+    ProtokollList->setSortingEnabled(sorted);
+    if (sorted)
+        ProtokollList->sortItems();
 }
 
 QStringList TProtokollForm::Lines() const

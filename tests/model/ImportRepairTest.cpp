@@ -3,6 +3,7 @@
 #include "GedcomFixture.h"
 #include "PersonFixture.h"
 #include "common/TestSupport.h"
+#include "localisation/LangTexts.h"
 
 #include "model/AllData.h"
 #include "model/FactCaptions.h"
@@ -27,6 +28,7 @@ class ImportRepair : public wzhtest::PersonTestBase
 protected:
     explicit ImportRepair(bool withCatalogue = true)
     {
+        UseGermanTexts();
         TGedcomTagInfoSources s;
         s.CatalogueFile = withCatalogue ? wzhtest::sourceDir() + QStringLiteral("/data/GedcomTags.ini")
                                         : dir.filePath(QStringLiteral("missing.ini"));
@@ -115,6 +117,21 @@ TEST_F(ImportRepair, FormerUidEqualToTheUidFoldsIntoIt)
     EXPECT_EQ(p("@I1@")->GetIndiNode()->GetAllValuesOfTag("_UID").split('\n').count(QStringLiteral("ABC")),
               1);
     EXPECT_EQ(log.filter(QStringLiteral("doppelte _UID zusammengeführt")).size(), 1);
+}
+
+TEST_F(ImportRepair, RepairLinesAreInTheLanguageLoaded)
+{
+    LoadLangConstants(QStringLiteral("English"));
+    LoadPersons(db, "0 @I1@ INDI\n1 XYZ first\n1 _UID ABC\n1 UID ABC\n"
+                    "1 BIRT\n2 PLAC Jena\n3 _LOC @L1@\n3 _LOC @L2@\n"
+                    "0 @L1@ _LOC\n1 NAME Jena\n0 @L2@ _LOC\n1 NAME Jena\n");
+    db.RepairAllRecords(&log);
+    const std::string lines = log.join(u'\n').toStdString();
+    for (const char *english : {"unknown GEDCOM tag moved into the notes", "GEDCOM tag UID renamed to _UID",
+                                "double _UID joined", "Number of references [2]", "@L2@ merged and deleted"})
+        EXPECT_EQ(log.filter(QString::fromLatin1(english)).size(), 1) << english << '\n' << lines;
+    for (const char *german : {"Kennzeichen", "doppelte", "Verweise", "gemerged"})
+        EXPECT_TRUE(log.filter(QString::fromLatin1(german)).isEmpty()) << german << '\n' << lines;
 }
 
 TEST_F(ImportRepairWithoutCatalogue, NothingIsMovedWithoutCatalogue)

@@ -2,6 +2,8 @@
 #include "mainwindow/ProgramFamily.h"
 
 #include "GedcomFixture.h"
+#include "common/TestSupport.h"
+#include "localisation/LangTexts.h"
 
 #include "model/MyData.h"
 #include "model/Person.h"
@@ -127,6 +129,14 @@ std::string LinkProblems(const TAllData &db)
     return CheckLinks(db).join(QLatin1Char('\n')).toStdString();
 }
 
+void PersonTestBase::UseGermanTexts()
+{
+    if (!m_languageBefore)
+        m_languageBefore = LoadedConstantsLanguage();
+    SetLangFileFolder(sourceDir() + QStringLiteral("/data"));
+    LoadLangConstants(QStringLiteral("German"));
+}
+
 PersonTestBase::PersonTestBase()
 {
     CurrentFamily().PersonChainHead = nullptr;
@@ -137,6 +147,10 @@ PersonTestBase::PersonTestBase()
 PersonTestBase::~PersonTestBase()
 {
     CloseFamilyData(CurrentFamily());
+    if (m_languageBefore && m_languageBefore->isEmpty())
+        ClearLangConstants();
+    else if (m_languageBefore)
+        LoadLangConstants(*m_languageBefore);
 }
 
 int PersonTestBase::familyCount() const

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 class TMyData;
@@ -48,8 +49,14 @@ protected:
     ~PersonTestBase() override;
     TPerson *p(const char *xref) { return P(db, xref); }
     int familyCount() const;
+    /// Loads the German texts, in which the repair logs of these tests are checked, until the
+    /// test ends.
+    void UseGermanTexts();
 
     TProgramDatabase db;
+
+private:
+    std::optional<QString> m_languageBefore; ///< the texts loaded before UseGermanTexts
 };
 
 } // namespace wzhtest

@@ -15,6 +15,8 @@ namespace
 
 class PersonRepairs : public wzhtest::PersonTestBase
 {
+protected:
+    PersonRepairs() { UseGermanTexts(); }
 };
 
 TEST_F(PersonRepairs, DuplicateFactsMerge)

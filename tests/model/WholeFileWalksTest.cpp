@@ -25,6 +25,8 @@ namespace
 
 class Walks : public wzhtest::PersonTestBase
 {
+protected:
+    Walks() { UseGermanTexts(); }
 };
 
 TEST_F(Walks, EmptyFileGivesNothing)
@@ -55,9 +57,9 @@ TEST_F(Walks, NullLinksGoAndValidLinksOfAnyTypeStay)
     EXPECT_EQ(db.DeleteNullLinks(&log), 3);
     const QString hans = p("@I1@")->GetPrimaryName();
     const QString couple = hans + QStringLiteral(" & ") + p("@I2@")->GetPrimaryName();
-    EXPECT_TRUE(log.contains(hans + QStringLiteral(": DeleteNullLink (SOUR @S17@)")))
+    EXPECT_TRUE(log.contains(hans + QString::fromUtf8(": Verweis ins Leere gelöscht (SOUR @S17@)")))
         << log.join('\n').toStdString();
-    EXPECT_TRUE(log.contains(couple + QStringLiteral(": DeleteNullLink (CHIL @I9@)")))
+    EXPECT_TRUE(log.contains(couple + QString::fromUtf8(": Verweis ins Leere gelöscht (CHIL @I9@)")))
         << log.join('\n').toStdString();
     const TMyData *indi = p("@I1@")->GetIndiNode();
     EXPECT_EQ(indi->FindChild("SOUR"), nullptr);
@@ -134,7 +136,7 @@ TEST_F(Walks, PersonRecordThatIsANullLinkKeepsItsData)
     EXPECT_TRUE(indi->IsValueEmpty());
     EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.DATE"), QStringLiteral("1900"));
     ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log.first().endsWith(QStringLiteral("DeleteNullLink (INDI @X9@)")));
+    EXPECT_TRUE(log.first().endsWith(QString::fromUtf8("Verweis ins Leere gelöscht (INDI @X9@)")));
 }
 
 TEST_F(Walks, XrefValuesAreTrimmed)

@@ -5,6 +5,7 @@
 // title is cut, no text shows a language key instead of its language's words, and no text, tool
 // tip or status bar hint is in the other language. The program is installed as the
 // started program is.
+#include "ProgramWindowTest.h"
 #include "app/ProgramCommands.h"
 #include "charts/ChartPreview.h"
 #include "charts/FormatForm.h"
@@ -503,7 +504,7 @@ private:
     }
 };
 
-class DialogWalkTest : public ::testing::Test
+class DialogWalkTest : public ProgramWindowTest
 {
 protected:
     void SetUp() override
@@ -511,22 +512,7 @@ protected:
         queen = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
         if (wzhtest::gedcomDir().isEmpty() || !QFile::exists(queen))
             GTEST_SKIP() << "the public sample Queen.ged is not there";
-        InstallQuietProgram();
-        InstallProgramCommands();
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->resize(1200, 850);
-        SetMainFormShown(false);
-        form->show();
-        for (int i = 0; i < 200 && !MainFormShown(); ++i)
-            QCoreApplication::processEvents();
-        form->TippTimer->stop();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        ReleaseProgramCommands();
-        ReleaseQuietProgram();
+        StartProgram();
     }
 
     /// What the walk does in a window after checking it; true when it closed the window itself.
@@ -539,59 +525,14 @@ protected:
     int walkWindows(const std::function<void()> &open, TTextChecker &checker, const QString &where,
                     const std::map<QString, TInside> &inside = {}, int patience = 3000)
     {
-        QWidgetList shownBefore;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                shownBefore << w;
-        int seen = 0;
-        QWidget *last = nullptr;
-        bool returned = false;
-        bool busy = false;
-        QElapsedTimer clock;
-        QTimer poll;
-        poll.setInterval(30);
-        QObject::connect(&poll, &QTimer::timeout, form.get(), [&] {
-            if (busy)
-                return;
-            QWidget *window = QApplication::activeModalWidget();
-            if (window && shownBefore.contains(window))
-                window = nullptr;
-            if (!window) {
-                for (QWidget *w : QApplication::topLevelWidgets())
-                    if (w->isVisible() && !shownBefore.contains(w) && w != form.get())
-                        window = w;
-            }
-            if (!window) {
-                if (returned && (seen > 0 || clock.elapsed() > patience))
-                    poll.stop();
-                return;
-            }
-            busy = true;
-            bool closed = false;
-            if (window != last) {
-                last = window;
-                ++seen;
-                QApplication::processEvents();
+        return ForEachWindow(
+            open,
+            [&](QWidget *window) {
                 checker.check(window, where);
                 const auto action = inside.find(window->objectName());
-                if (action != inside.end())
-                    closed = action->second(window);
-            }
-            if (!closed) {
-                if (auto *dialog = qobject_cast<QDialog *>(window))
-                    dialog->reject();
-                window->close();
-            }
-            busy = false;
-        });
-        clock.start();
-        poll.start();
-        open();
-        returned = true;
-        clock.restart();
-        while (poll.isActive())
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        return seen;
+                return action != inside.end() && action->second(window);
+            },
+            patience);
     }
 
     /// Triggers the menu item and checks the windows it opens; true when one opened.
@@ -654,7 +595,6 @@ protected:
     }
 
     QString queen;
-    std::unique_ptr<TMainForm> form;
 };
 
 } // namespace

@@ -458,7 +458,7 @@ TEST_F(PlausiProgramTest, ALinkTheRepairCannotMendIsCountedAndListedWithItsPerso
         SCOPED_TRACE(run);
         const TRepairShown shown = RunRepairFromMenu(*mainForm);
         EXPECT_EQ(shown.boxes, QStringList{GetLangText("AskFamilyRepair")}) << "no plain 'nothing fixed' box";
-        EXPECT_EQ(shown.title, FormatLangTextCountCount("XProblemsFixedYLeft", 0, 1));
+        EXPECT_EQ(shown.title, QString::fromUtf8("0 Probleme behoben, 1 Fall von Hand zu prüfen"));
         const QStringList cases = shown.lines.filter(QStringLiteral("von Hand"));
         ASSERT_EQ(cases.size(), 1) << shown.lines.join(u'\n').toStdString();
         EXPECT_TRUE(cases[0].startsWith(QStringLiteral("Karl Alt (@I1@): "))) << cases[0].toStdString();
