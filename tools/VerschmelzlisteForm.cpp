@@ -58,6 +58,7 @@ TVerschmelzlisteForm::TVerschmelzlisteForm(QWidget *parent) : TTntForm(parent)
         *label = new QLabel(this);
         (*label)->setObjectName(label == &_KeptDetails ? QStringLiteral("_KeptDetails")
                                                        : QStringLiteral("_MergedDetails"));
+        (*label)->setTextFormat(Qt::PlainText); // names and places from a file are never markup
         (*label)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         (*label)->setWordWrap(true);
         (*label)->setFrameShape(QFrame::StyledPanel);
