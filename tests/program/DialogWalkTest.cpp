@@ -619,8 +619,11 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
             TScriptedMessageBoxes boxes{IDYES, IDNO};
             ASSERT_TRUE(form->OpenFileByName(queen));
         }
-        // The family's words and the paper formats' names are no words of a language.
+        // The family's words, the folders its file lies in and the paper formats' names are
+        // no words of a language.
         QSet<QString> names = wzhtest::FileWords(queen, false);
+        for (const QString &word : wzhtest::TextWords(QFileInfo(queen).absoluteFilePath()))
+            names.insert(word);
         for (const TPaperFormat &paper : PaperFormats())
             for (const QString &word : wzhtest::TextWords(QString::fromUtf8(paper.name)))
                 names.insert(word);
