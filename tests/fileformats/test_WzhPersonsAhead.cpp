@@ -217,7 +217,7 @@ private:
 // The test of wholeness of an open of a mapped file split over two cores, with its pages handed
 // back one at a time: every byte goes once to the check value and once to the walk over the
 // sections, each before its page is handed back, and a byte changed in the part read on the
-// second core is found all the same.
+// second core is found all the same, by the check value or, in a file without one, by the walk.
 TEST_F(WzhPersonsAheadTest, AMappedFileIsReadOnceOnTwoCores)
 {
     GenerateFamily(db, {3000, 0});
@@ -228,6 +228,10 @@ TEST_F(WzhPersonsAheadTest, AMappedFileIsReadOnceOnTwoCores)
     ASSERT_GT(late, whole.size() * 3 / 4);
     QByteArray changed = whole;
     changed[late + 1] = 'J';
+    // Without the check value (as older saves wrote) only the walk finds an xref with a zero byte.
+    const QByteArray unchecked = whole.left(checkAt) + char(Wzh::SectionFileEnd);
+    QByteArray broken = unchecked;
+    broken[late + 4] = '\0';
 
     const QString file = path(QStringLiteral("split.wzh"));
     const auto open = [&file](const QByteArray &bytes) {
@@ -251,6 +255,8 @@ TEST_F(WzhPersonsAheadTest, AMappedFileIsReadOnceOnTwoCores)
         EXPECT_GT(log.Spans(true), 100u);
     }
     EXPECT_EQ(open(changed), Wzh::Damaged);
+    EXPECT_EQ(open(unchecked), 3000);
+    EXPECT_EQ(open(broken), Wzh::Damaged);
 }
 
 } // namespace
