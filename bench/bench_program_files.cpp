@@ -12,6 +12,7 @@
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/GedcomExport.h"
 #include "fileformats/GedcomImport.h"
+#include "fileformats/WzhPassedPages.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
@@ -375,6 +376,8 @@ void BM_SaveOwnFileAgain(benchmark::State &state, int source)
     saveAsOwnFile(state, source, n);
 }
 
+// Beside the times: the file's size and how much of it the open took from the file a run, as
+// the pages it mapped in (a page mapped in again after it was handed back counts again).
 void BM_OpenOwnFileByName(benchmark::State &state, int source)
 {
     const int n = int(state.range(0));
@@ -382,7 +385,15 @@ void BM_OpenOwnFileByName(benchmark::State &state, int source)
         state.SkipWithError("no own file (run the save first)");
         return;
     }
+    TWzhPassedPages::ResetMappedBytes();
+    TWzhPassedPages::CountMappedBytes(true);
     openFresh(state, ownPath(source, n));
+    TWzhPassedPages::CountMappedBytes(false);
+    constexpr double MiB = 1024.0 * 1024.0;
+    state.counters["file_MB"] = double(QFileInfo(ownPath(source, n)).size()) / MiB;
+    if (state.iterations() > 0)
+        state.counters["file_MB_read"] =
+            double(TWzhPassedPages::MappedBytes()) / MiB / double(state.iterations());
 }
 
 // One step: 100 moves of the navigator through the window to persons spread over the

@@ -77,6 +77,7 @@ public:
     TWzhWholeness(QByteArrayView bytes, quint16 version, qint64 checkAt)
         : m_reader(bytes), m_nodeFormat(version >= Wzh::FirstNodeTreeVersion), m_checkAt(checkAt)
     {
+        m_reader.Seek(FirstWzhSectionOffset);
     }
 
     bool Run() { return RunUpTo(m_reader.Size()) && Result(); }
@@ -84,10 +85,6 @@ public:
     /// Walks the sections that begin before the position; false once the walk failed.
     bool RunUpTo(qint64 position)
     {
-        if (!m_started) {
-            m_reader.Seek(FirstWzhSectionOffset);
-            m_started = true;
-        }
         while (!m_done && m_reader.Pos() < position) {
             quint8 kind = 0;
             if (!m_reader.ReadByte(kind))
@@ -105,6 +102,28 @@ public:
 
     /// Whether the walk came to the end byte with the file whole.
     bool Result() const { return m_done && m_whole; }
+
+    qint64 Pos() const { return m_reader.Pos(); }
+    /// Whether the walk has passed the header and found nothing wrong so far.
+    bool PastHeader() const { return !m_first && !m_done; }
+
+    /// The walk from the section at `from` on, knowing what this one knows of the file (its
+    /// person count), counting the person sections it meets by itself.
+    TWzhWholeness From(qint64 from) const
+    {
+        TWzhWholeness part = *this;
+        part.m_reader.Seek(from);
+        part.m_personSections = 0;
+        return part;
+    }
+    /// Goes on where the part stopped, with what it found.
+    void Join(const TWzhWholeness &part)
+    {
+        m_reader.Seek(part.m_reader.Pos());
+        m_personSections += part.m_personSections;
+        m_done = part.m_done;
+        m_whole = part.m_whole;
+    }
 
 private:
     bool finish(bool whole)
@@ -326,7 +345,6 @@ private:
     TWzhItemReader m_reader;
     bool m_nodeFormat;
     qint64 m_checkAt;
-    bool m_started = false;
     bool m_first = true;
     bool m_done = false;
     bool m_whole = false;
@@ -341,6 +359,28 @@ quint32 WzhCrc32(quint32 crc, QByteArrayView bytes)
 {
     return quint32(crc32_z(uLong(crc), reinterpret_cast<const Bytef *>(bytes.data()), size_t(bytes.size())));
 }
+
+namespace
+{
+
+quint32 wzhCrc32Combine(quint32 before, quint32 after, qint64 afterLength)
+{
+    return quint32(crc32_combine(uLong(before), uLong(after), z_off_t(afterLength)));
+}
+
+TWzhWholenessCheck::TReadObserver &wzhReadObserver()
+{
+    static TWzhWholenessCheck::TReadObserver observer;
+    return observer;
+}
+
+void wzhObserveRead(bool crc, qint64 from, qint64 to)
+{
+    if (to > from && wzhReadObserver())
+        wzhReadObserver()(crc, from, to);
+}
+
+} // namespace
 
 void AppendWzhCheckSection(QByteArray &out, quint32 crc, qint64 covered)
 {
@@ -369,14 +409,20 @@ bool WzhBytesAreWhole(QByteArrayView bytes)
 
 struct TWzhWholenessCheck::Walk : TWzhWholeness {
     using TWzhWholeness::TWzhWholeness;
+    explicit Walk(const TWzhWholeness &walk) : TWzhWholeness(walk) {}
 };
 
 TWzhWholenessCheck::TWzhWholenessCheck(QByteArrayView bytes)
-    : m_bytes(bytes), m_checkAt(wzhCheckSectionAt(bytes))
+    : TWzhWholenessCheck(bytes, wzhCheckSectionAt(bytes))
 {
     const TWzhLayout signature = ReadWzhSignature(bytes);
     if (signature.version <= Wzh::FormatVersion)
         m_walk = std::make_unique<Walk>(bytes, signature.version, m_checkAt);
+}
+
+TWzhWholenessCheck::TWzhWholenessCheck(QByteArrayView bytes, qint64 checkAt)
+    : m_bytes(bytes), m_checkAt(checkAt)
+{
 }
 
 TWzhWholenessCheck::~TWzhWholenessCheck() = default;
@@ -387,11 +433,15 @@ void TWzhWholenessCheck::Advance(qint64 position)
     // The check value covers the bytes before the check section.
     const qint64 covered = m_checkAt >= 0 ? std::min(position, m_checkAt) : -1;
     if (covered > m_crcAt) {
+        wzhObserveRead(true, m_crcAt, covered);
         m_crc = WzhCrc32(m_crc, m_bytes.sliced(m_crcAt, covered - m_crcAt));
         m_crcAt = covered;
     }
-    if (m_walk && m_walkWhole)
+    if (m_walk && m_walkWhole) {
+        const qint64 from = m_walk->Pos();
         m_walkWhole = m_walk->RunUpTo(position);
+        wzhObserveRead(false, from, m_walk->Pos());
+    }
 }
 
 bool TWzhWholenessCheck::Finish()
@@ -400,4 +450,42 @@ bool TWzhWholenessCheck::Finish()
     if (m_checkAt >= 0 && !wzhCheckValueMatches(m_bytes, m_checkAt, m_crc))
         return false;
     return !m_walk || (m_walkWhole && m_walk->Result());
+}
+
+std::unique_ptr<TWzhWholenessCheck> TWzhWholenessCheck::Part(qint64 from)
+{
+    if (from < 0 || from > m_bytes.size() ||
+        (m_walk && !(m_walkWhole && m_walk->PastHeader() && m_walk->Pos() <= from)))
+        return nullptr;
+    std::unique_ptr<TWzhWholenessCheck> part(new TWzhWholenessCheck(m_bytes, m_checkAt));
+    part->m_from = part->m_crcAt = from;
+    if (m_walk)
+        part->m_walk = std::make_unique<Walk>(m_walk->From(from));
+    return part;
+}
+
+bool TWzhWholenessCheck::Join(const TWzhWholenessCheck &part)
+{
+    const qint64 from = part.m_from;
+    Advance(from);
+    // The check value covers the bytes before the check section only.
+    const bool crcPart = m_checkAt >= 0 && from < m_checkAt;
+    const bool walkPart = m_walk && m_walkWhole;
+    if ((crcPart && m_crcAt != from) ||
+        (walkPart && (!part.m_walk || !m_walk->PastHeader() || m_walk->Pos() != from)))
+        return false;
+    if (crcPart && part.m_crcAt > from) {
+        m_crc = wzhCrc32Combine(m_crc, part.m_crc, part.m_crcAt - from);
+        m_crcAt = part.m_crcAt;
+    }
+    if (walkPart) {
+        m_walk->Join(*part.m_walk);
+        m_walkWhole = part.m_walkWhole;
+    }
+    return true;
+}
+
+void TWzhWholenessCheck::SetReadObserver(TReadObserver observer)
+{
+    wzhReadObserver() = std::move(observer);
 }

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 namespace Wzh
@@ -50,10 +51,27 @@ public:
     void Advance(qint64 position);
     bool Finish();
 
+    /// A test of the bytes from a section's start on, for a reader ahead of this test's to take
+    /// while it reads them (on another thread); this test then takes over what it covered with
+    /// Join. Null when this test found the file damaged already or has not passed the header.
+    std::unique_ptr<TWzhWholenessCheck> Part(qint64 from);
+    /// Covers the bytes up to where the part began and takes over what the part covered after
+    /// them: true; false when this test does not come to that place as a section's start (the
+    /// bytes do not hold what they seemed to), and it then goes over the part's bytes itself.
+    bool Join(const TWzhWholenessCheck &part);
+
+    /// Told of every span of bytes a test reads, for the check value (crc) and for the walk
+    /// over the sections; on the thread that reads. For tests; empty: nobody is told.
+    using TReadObserver = std::function<void(bool crc, qint64 from, qint64 to)>;
+    static void SetReadObserver(TReadObserver observer);
+
 private:
+    TWzhWholenessCheck(QByteArrayView bytes, qint64 checkAt);
+
     struct Walk;
     QByteArrayView m_bytes;
     qint64 m_checkAt;
+    qint64 m_from = 0; // where the bytes the test covers begin (a part's start)
     quint32 m_crc = 0;
     qint64 m_crcAt = 0;
     std::unique_ptr<Walk> m_walk; // of a file of this program's versions

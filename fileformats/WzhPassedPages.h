@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -28,7 +29,7 @@ public:
     void Before(qint64 position)
     {
         const qint64 end = std::min(position, m_size) / pageSize() * pageSize();
-        if (end - m_done >= Step)
+        if (end - m_done >= StepBytes())
             handBack(m_done, end);
     }
     /// Hands back every page; the next Before starts again at the file's start.
@@ -44,7 +45,30 @@ public:
     void SetPassHook(std::function<void(qint64)> hook)
     {
         m_pass = std::move(hook);
-        m_passed = 0;
+        m_passed = m_done;
+    }
+
+    /// The bytes handed back in a step, a whole number of pages (a few megabytes; tests make
+    /// it smaller).
+    static qint64 &StepBytes()
+    {
+        static qint64 step = qint64(8) << 20;
+        return step;
+    }
+
+    /// While on, the bytes of the pages the reads mapped in from the file are counted, each
+    /// time a page was mapped in, as the system's page table tells when the page is handed back
+    /// (for benchmarks: how often a read took the file's bytes, against its size). Off by default.
+    static void CountMappedBytes(bool on) { counting().store(on, std::memory_order_relaxed); }
+    static qint64 MappedBytes() { return mapped().load(std::memory_order_relaxed); }
+    static void ResetMappedBytes() { mapped().store(0, std::memory_order_relaxed); }
+
+    /// Told of every span of pages handed back (offsets in the file), on the thread that hands
+    /// them back. For tests; empty: nobody is told.
+    static std::function<void(qint64 from, qint64 to)> &HandBackObserver()
+    {
+        static std::function<void(qint64, qint64)> observer;
+        return observer;
     }
 
 private:
@@ -73,7 +97,7 @@ private:
         // The hook goes over what it has not seen yet (pages another reader handed back too), a
         // step at a time, each step's pages handed back after it.
         for (qint64 at = std::min(from, m_passed); at < to;) {
-            const qint64 end = std::min(to, at + Step);
+            const qint64 end = std::min(to, at + StepBytes());
             m_pass(end);
             release(at, end);
             at = end;
@@ -84,12 +108,29 @@ private:
     void release(qint64 from, qint64 to)
     {
 #ifdef Q_OS_LINUX
-        if (m_base && to > from)
-            madvise(const_cast<uchar *>(m_base) + from, size_t(to - from), MADV_DONTNEED);
+        if (!m_base || to <= from)
+            return;
+        if (HandBackObserver())
+            HandBackObserver()(from, to);
+        if (counting().load(std::memory_order_relaxed))
+            mapped().fetch_add(MappedPageBytes(m_base + from, to - from), std::memory_order_relaxed);
+        madvise(const_cast<uchar *>(m_base) + from, size_t(to - from), MADV_DONTNEED);
 #endif
     }
 
-    static constexpr qint64 Step = qint64(8) << 20;
+    /// The bytes of the pages of the span (page-aligned) that are mapped in now.
+    static qint64 MappedPageBytes(const uchar *from, qint64 size);
+    static std::atomic<bool> &counting()
+    {
+        static std::atomic<bool> on{false};
+        return on;
+    }
+    static std::atomic<qint64> &mapped()
+    {
+        static std::atomic<qint64> bytes{0};
+        return bytes;
+    }
+
     const uchar *m_base;
     qint64 m_size;
     qint64 m_done;

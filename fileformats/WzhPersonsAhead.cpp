@@ -1,6 +1,7 @@
 #include "fileformats/WzhPersonsAhead.h"
 
 #include "fileformats/WzhFormat.h"
+#include "fileformats/WzhIntegrity.h"
 #include "fileformats/WzhNodeSection.h"
 #include "fileformats/WzhPassedPages.h"
 #include "fileformats/WzhReadContext.h"
@@ -43,8 +44,9 @@ qint64 TWzhPersonsAhead::FindPersonSection(QByteArrayView bytes, qint64 from)
     return at < 0 ? -1 : at + 2;
 }
 
-TWzhPersonsAhead::TWzhPersonsAhead(const TWzhReadContext &ctx, qint64 start, const TWzhPassedPages *pages)
-    : m_start(start)
+TWzhPersonsAhead::TWzhPersonsAhead(const TWzhReadContext &ctx, qint64 start, const TWzhPassedPages *pages,
+                                   std::unique_ptr<TWzhWholenessCheck> check)
+    : m_start(start), m_check(std::move(check))
 {
     auto own = std::make_shared<TWzhReadContext>();
     own->reader = ctx.reader;
@@ -88,6 +90,8 @@ void TWzhPersonsAhead::read(TWzhReadContext &own, const uchar *mappedBase)
     std::optional<TWzhPassedPages> pages;
     if (mappedBase)
         pages.emplace(mappedBase, reader.Size(), m_start);
+    if (pages && m_check)
+        pages->SetPassHook([check = m_check.get()](qint64 at) { check->Advance(at); });
     // About as many persons as the main read has before it.
     m_read.reserve(std::size_t(std::max<qint64>(own.personCount, 0) / 2 + 1));
     for (;;) {
@@ -103,6 +107,9 @@ void TWzhPersonsAhead::read(TWzhReadContext &own, const uchar *mappedBase)
         quint8 kind = 0;
         if (m_stop.load(std::memory_order_relaxed) || !reader.ReadByte(kind) || kind != Wzh::SectionPerson) {
             m_continueAt = at;
+            // The bytes read since the last pages were handed back, while they are at hand.
+            if (m_check)
+                m_check->Advance(at);
             return;
         }
     }

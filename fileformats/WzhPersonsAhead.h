@@ -14,6 +14,7 @@ class TOpenFamily;
 class TPerson;
 class TSecondCoreTask;
 class TWzhPassedPages;
+class TWzhWholenessCheck;
 struct TWzhReadContext;
 
 class TWzhPersonsAhead
@@ -44,7 +45,10 @@ public:
     /// Starts reading the person sections from the one at `start` (as FindPersonSection gives)
     /// up to the next section of another kind or the end of the bytes. pages: of a mapped file,
     /// else null; the pages from `start` on are handed back as the reading passes them.
-    TWzhPersonsAhead(const TWzhReadContext &ctx, qint64 start, const TWzhPassedPages *pages);
+    /// check: the test of wholeness of the bytes from `start` on (TWzhWholenessCheck::Part) or
+    /// null; it goes over each page before the page is handed back.
+    TWzhPersonsAhead(const TWzhReadContext &ctx, qint64 start, const TWzhPassedPages *pages,
+                     std::unique_ptr<TWzhWholenessCheck> check = nullptr);
     /// Stops the reading after the person it reads now; the persons not taken are freed.
     ~TWzhPersonsAhead();
     TWzhPersonsAhead(const TWzhPersonsAhead &) = delete;
@@ -62,6 +66,8 @@ public:
     /// comes out here. The taker clears each person it takes over. continueAt: where the reading
     /// stopped, at the section byte after them, or the end of the bytes.
     std::vector<TRead> &Stop(qint64 &continueAt);
+    /// The test of wholeness given, after Stop up to where the reading stopped; null without.
+    const TWzhWholenessCheck *Check() const { return m_check.get(); }
 
 private:
     void read(TWzhReadContext &own, const uchar *mappedBase);
@@ -71,5 +77,6 @@ private:
     qint64 m_continueAt = -1;
     std::atomic<bool> m_stop{false};
     std::vector<TRead> m_read;
+    std::unique_ptr<TWzhWholenessCheck> m_check;
     std::unique_ptr<TSecondCoreTask> m_task; // last: it reads into the members above
 };

@@ -123,6 +123,10 @@ public:
     {
     }
 
+    /// The test of wholeness that goes over the pages before they are handed back: the persons
+    /// read on a second core take it over their bytes there, so that no byte is read twice.
+    void CheckAlong(TWzhWholenessCheck *check) { m_check = check; }
+
     /// Reads the sections a first pass has found.
     void ReadSections(const TWzhLayout &layout)
     {
@@ -460,8 +464,14 @@ private:
         const double left = double(m_ctx.personCount - m_ctx.personsRead) * perPerson;
         const qint64 from = tuning.searchFrom >= 0 ? tuning.searchFrom : at + qint64(left * (1.0 - tuning.share));
         const qint64 start = TWzhPersonsAhead::FindPersonSection(m_ctx.reader.Bytes(), from);
-        if (start > at)
-            m_ahead = std::make_unique<TWzhPersonsAhead>(m_ctx, start, m_pages);
+        if (start <= at)
+            return;
+        std::unique_ptr<TWzhWholenessCheck> part;
+        if (m_check) {
+            m_check->Advance(at);            // past the header, with the bytes read so far at hand
+            part = m_check->Part(start - 1); // from the section's byte
+        }
+        m_ahead = std::make_unique<TWzhPersonsAhead>(m_ctx, start, m_pages, std::move(part));
     }
 
     // The read has come to the second core's first section, or past it: at it, the persons read
@@ -475,6 +485,8 @@ private:
         personsBack();
         qint64 continueAt = 0;
         std::vector<TWzhPersonsAhead::TRead> &read = ahead->Stop(continueAt);
+        if (m_check && ahead->Check())
+            m_check->Join(*ahead->Check());
         constexpr std::size_t SlotsAhead = 8;
         for (std::size_t i = 0; i < read.size(); ++i) {
             if (i + SlotsAhead < read.size())
@@ -563,6 +575,7 @@ private:
     TWzhReadContext &m_ctx;
     TWzhReadResult &m_result;
     TWzhPassedPages *m_pages; // of a mapped file; null for bytes of any other kind
+    TWzhWholenessCheck *m_check = nullptr;
     THeaderTexts m_header;
     qint64 m_firstPersonAt = -1;
     bool m_checkRelations = false;
@@ -738,6 +751,7 @@ int readBytes(TOpenFamily &family, QByteArrayView bytes, bool merge, const QStri
     }
     TPlaceIndexPause pause(family);
     TWzhFileReader reader(ctx, out, pages);
+    reader.CheckAlong(alongside.get());
     const bool checkRelations = !ctx.OldFormat() && layout.version <= Wzh::FormatVersion && !WzhHasCheckValue(bytes);
     if (checkRelations)
         reader.CheckRelations();
@@ -795,7 +809,9 @@ int ReadWzhFile(TOpenFamily &family, const QString &path, bool merge, TWzhReadRe
         bytes = copy;
     }
     TWzhPassedPages pages(mapped, size);
-    return readBytes(family, bytes, merge, path, result, mapped ? &pages : nullptr);
+    const int read = readBytes(family, bytes, merge, path, result, mapped ? &pages : nullptr);
+    pages.All(); // the read is over: every page goes back (counted where asked)
+    return read;
 }
 
 int ReadWzhFilePersonCount(const QString &path)

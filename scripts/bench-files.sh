@@ -11,6 +11,8 @@
 # on the machine around each process (before its pause and after it, read ns with its spread):
 # the steps are bound by such reads, so when it moved as much as a step did, the machine moved
 # and not the program.
+# Last, for the own file open, how often it took the file's bytes from the file (the pages it
+# mapped in against the file's size; 1.00x: each byte once).
 # A first line says what fresh memory costs on this machine at the time (a virtual machine may
 # charge far more for a page the host must first provide): a run is judged against it.
 #
@@ -126,7 +128,7 @@ def run(step, n):
         return {"probe": (probe_before + probe_after) / 2,
                 "seconds": b["real_time"] / 1000.0, "cpu": b["cpu_time"] / 1000.0, "faults": b["faults_pp"] * persons,
                 "peak": b["peak_MB"], "process_peak": usage.ru_maxrss / 1024.0,
-                "system": usage.ru_stime}
+                "system": usage.ru_stime, "read": b.get("file_MB_read", 0) / b["file_MB"] if b.get("file_MB") else None}
 
 def fresh_memory_seconds(megabytes=512):
     """Seconds to touch that much fresh memory a page at a time, scaled to a GiB; in a process
@@ -153,7 +155,12 @@ for r in range(runs):
 
 print(f"{'step':<24}{'persons':>9}{'median s':>10}{'spread':>8}{'runs s':>22}"
       f"{'us/person':>11}{'faults':>10}{'peak MB':>9}{'proc MB':>9}{'sys s':>7}{'cpu s':>7}{'spread':>8}"
-      f"{'read ns':>9}{'spread':>8}")
+      f"{'read ns':>9}{'spread':>8}{'file read':>10}")
+def file_read(rs):
+    """How often an open took the bytes of the file it opened (the most of its runs), if told."""
+    reads = [m["read"] for m in rs if m["read"] is not None]
+    return f"{max(reads):.2f}x" if reads else "-"
+
 median = {}
 for step, title in steps:
     for n in sizes:
@@ -167,7 +174,7 @@ for step, title in steps:
               f"{med / n * 1e6:>11.2f}{statistics.median(m['faults'] for m in rs):>10.0f}"
               f"{max(m['peak'] for m in rs):>9.0f}{max(m['process_peak'] for m in rs):>9.0f}"
               f"{statistics.median(m['system'] for m in rs):>7.2f}{cpu:>7.2f}{cpu_spread:>7.1f}%"
-              f"{probe:>9.0f}{probe_spread:>7.1f}%")
+              f"{probe:>9.0f}{probe_spread:>7.1f}%{file_read(rs):>10}")
 if len(sizes) > 1:
     base, top = sizes[0], sizes[-1]
     print()
