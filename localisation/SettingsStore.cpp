@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <utility>
+
 #include "foundation/AppFolders.h"
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
@@ -84,9 +86,14 @@ void keepPrivate(const QString &path)
         file.setPermissions(now & ownerBits);
 }
 
-// One bulk save: one INI object on the settings file, the keys written by
-// `write`, one write of the whole file. Every other key of the file is kept.
-bool runBulkSave(const std::function<void(TIniFile &)> &write)
+// What one bulk save writes into the INI object on the settings file.
+using TBulkWrite = std::function<void(TIniFile &)>;
+
+// One bulk save: one INI object on the settings file, the keys of each write in turn, one write
+// of the whole file. Every other key of the file is kept. Each write after the first sees the
+// file as the one before would have left it on the disk (a value is read back without the
+// blanks at its line's end), so several writes give the same file as as many saves.
+bool runBulkSave(std::initializer_list<TBulkWrite> writes)
 {
     const TWaitCursor wait;
     const QString path = GetSettingsFileName(true);
@@ -94,7 +101,14 @@ bool runBulkSave(const std::function<void(TIniFile &)> &write)
     TIniFile ini(path);
     bool saved = !path.isEmpty() && !ini.loadFailed() && !markedReadOnly(path);
     if (saved) {
-        write(ini);
+        bool first = true;
+        for (const TBulkWrite &write : writes) {
+            if (!write)
+                continue;
+            if (!std::exchange(first, false))
+                ini.LoadFromBytes(ini.ToBytes());
+            write(ini);
+        }
         saved = ini.UpdateFile();
     }
     if (saved)
@@ -102,6 +116,55 @@ bool runBulkSave(const std::function<void(TIniFile &)> &write)
     else
         reportSaveFailure(path);
     return saved;
+}
+
+TBulkWrite settingsWrite()
+{
+    return [portable = CurrentSettingsEnvironment().portable](TIniFile &ini) {
+        const TSettings &s = Settings();
+        WriteTextBlockSection(ini, s);
+        WriteInternetSearchSection(ini, s);
+        WritePageSections(ini, s);
+        WriteFileSection(ini, s, portable);
+        WriteSearchSection(ini, s);
+        WriteGeneralKeysOfSaveSettings(ini, s);
+        WriteUpdateNoticeSection(ini, s);
+        WritePrivacyAndFileSearchSections(ini, s);
+    };
+}
+
+TBulkWrite plausiWrite()
+{
+    const TSettingsLinks &links = SettingsLinks();
+    std::optional<TWindowPlacement> placement =
+        links.mainWindowPlacement ? links.mainWindowPlacement() : std::nullopt;
+    return [placement = std::move(placement)](TIniFile &ini) {
+        WritePlausiKeys(ini, Settings(), MakePortablePath(CurrentFamilyFileName()));
+        if (placement)
+            WritePositionSection(ini, *placement);
+    };
+}
+
+TBulkWrite printWrite()
+{
+    const auto &previewHook = SettingsLinks().listPreviewShowMargins;
+    const bool showMargins = previewHook ? previewHook() : Settings().Druck.ShowMargins;
+    return [showMargins](TIniFile &ini) {
+        const TSettings &s = Settings();
+        WriteTextBlockSection(ini, s);
+        WritePageSections(ini, s);
+        WritePrintAndChartSections(ini, s, showMargins);
+    };
+}
+
+void toolbarWrite(TIniFile &ini)
+{
+    WriteToolbarKeys(ini, Settings());
+}
+
+void htmlWrite(TIniFile &ini)
+{
+    WriteHtmlKeys(ini, Settings());
 }
 
 } // namespace
@@ -138,53 +201,27 @@ void LoadSettings()
 
 bool SaveSettings()
 {
-    const TSettings &s = Settings();
-    const bool portable = CurrentSettingsEnvironment().portable;
-    return runBulkSave([&](TIniFile &ini) {
-        WriteTextBlockSection(ini, s);
-        WriteInternetSearchSection(ini, s);
-        WritePageSections(ini, s);
-        WriteFileSection(ini, s, portable);
-        WriteSearchSection(ini, s);
-        WriteGeneralKeysOfSaveSettings(ini, s);
-        WriteUpdateNoticeSection(ini, s);
-        WritePrivacyAndFileSearchSections(ini, s);
-    });
+    return runBulkSave({settingsWrite()});
 }
 
 bool SavePlausiSettings()
 {
-    const TSettings &s = Settings();
-    const TSettingsLinks &links = SettingsLinks();
-    const std::optional<TWindowPlacement> placement =
-        links.mainWindowPlacement ? links.mainWindowPlacement() : std::nullopt;
-    return runBulkSave([&](TIniFile &ini) {
-        WritePlausiKeys(ini, s, MakePortablePath(CurrentFamilyFileName()));
-        if (placement)
-            WritePositionSection(ini, *placement);
-    });
+    return runBulkSave({plausiWrite()});
 }
 
 bool SavePrintSettings()
 {
-    const TSettings &s = Settings();
-    const auto &previewHook = SettingsLinks().listPreviewShowMargins;
-    const bool showMargins = previewHook ? previewHook() : s.Druck.ShowMargins;
-    return runBulkSave([&](TIniFile &ini) {
-        WriteTextBlockSection(ini, s);
-        WritePageSections(ini, s);
-        WritePrintAndChartSections(ini, s, showMargins);
-    });
+    return runBulkSave({printWrite()});
 }
 
 bool SaveToolbarSettings()
 {
-    return runBulkSave([](TIniFile &ini) { WriteToolbarKeys(ini, Settings()); });
+    return runBulkSave({toolbarWrite});
 }
 
 bool SaveHtmlSettings()
 {
-    return runBulkSave([](TIniFile &ini) { WriteHtmlKeys(ini, Settings()); });
+    return runBulkSave({htmlWrite});
 }
 
 bool SettingsFileWritable()
@@ -201,15 +238,9 @@ bool SettingsFileWritable()
     return opened;
 }
 
-bool SaveAllSettings()
+bool SaveAllSettings(const std::function<void(TIniFile &)> &more)
 {
-    // Each save reports its own failure; none of them stops the ones after it.
-    bool all = SavePlausiSettings();
-    all = SaveSettings() && all;
-    all = SavePrintSettings() && all;
-    all = SaveToolbarSettings() && all;
-    all = SaveHtmlSettings() && all;
-    return all;
+    return runBulkSave({plausiWrite(), settingsWrite(), printWrite(), toolbarWrite, htmlWrite, more});
 }
 
 void ApplyFolderPresets()

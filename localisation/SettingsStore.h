@@ -7,8 +7,12 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 #include "localisation/Settings.h"
 #include "localisation/SettingsEnvironment.h"
+
+class TIniFile;
 
 /// Reads every setting from the settings file (and the shipped "Settings.ini")
 /// into Settings(): defaults for what is missing, repairs of values out of range,
@@ -50,9 +54,11 @@ bool SaveHtmlSettings();
 /// list's own saving before the shut-down saves.
 bool SettingsFileWritable();
 
-/// Runs the shut-down saves in their order: SavePlausiSettings, SaveSettings,
-/// SavePrintSettings, SaveToolbarSettings, SaveHtmlSettings. True when all succeeded.
-bool SaveAllSettings();
+/// Writes what the shut-down saves write, in their order (SavePlausiSettings, SaveSettings,
+/// SavePrintSettings, SaveToolbarSettings, SaveHtmlSettings), and then what `more` writes
+/// (when given), in one write of the settings file: the file ends as after the saves one after
+/// the other. True when it was written; a failure is reported once.
+bool SaveAllSettings(const std::function<void(TIniFile &)> &more = {});
 
 /// Hands Dateien/Ausgaben, Dateien/Familien and Dateien/UseWzhfileDir to the
 /// folder presets of the file dialogs (GetOutputFolder, GetSaveFolder). The load

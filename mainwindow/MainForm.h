@@ -168,6 +168,9 @@ public:
     void StoreSettings();
     /// Stores the settings once the current event is done (many changes, one write).
     void StoreSettingsSoon();
+    /// Every setting and the recent files (unless their writing is off) in one write of the
+    /// settings file.
+    void SaveSettingsAndRecentFiles();
     bool IsShutDown() const { return m_shutDown; }
     /// The session manager asks before a log-off: unsaved changes are asked about.
     void CommitData(QSessionManager &manager);

@@ -68,8 +68,7 @@ void TMainForm::ShutDown()
     WaitForBackgroundSave();
     try {
         m_recentFiles.SetAutoSave(SettingsFileWritable());
-        SaveAllSettings();
-        m_recentFiles.Save();
+        SaveSettingsAndRecentFiles();
         ResetPerFileTexts();
         if (FamilyDataLinks().closeData)
             FamilyDataLinks().closeData();
@@ -90,8 +89,12 @@ void TMainForm::StoreSettings()
     if (m_shutDown || !SettingsFileWritable())
         return;
     m_recentFiles.SetAutoSave(true);
-    SaveAllSettings();
-    m_recentFiles.Save();
+    SaveSettingsAndRecentFiles();
+}
+
+void TMainForm::SaveSettingsAndRecentFiles()
+{
+    SaveAllSettings([this](TIniFile &ini) { m_recentFiles.WriteTo(ini); });
 }
 
 void TMainForm::StoreSettingsSoon()

@@ -41,10 +41,17 @@ void TRecentFiles::Save() const
     if (!m_autoSave)
         return;
     TIniFile ini(GetSettingsFileName(true));
+    WriteTo(ini);
+    ini.UpdateFile();
+}
+
+void TRecentFiles::WriteTo(TIniFile &ini) const
+{
+    if (!m_autoSave)
+        return;
     ini.EraseSection(kRecentFilesSection);
     for (int i = 0; i < m_entries.size(); ++i)
         ini.WriteString(kRecentFilesSection, QByteArray::number(i + 1), m_entries[i].toUtf8());
-    ini.UpdateFile();
 }
 
 void TRecentFiles::Add(const QString &path)

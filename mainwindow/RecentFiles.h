@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class TIniFile;
+
 class TRecentFiles
 {
 public:
@@ -14,6 +16,8 @@ public:
     void Load();
     /// Writes the list back (unless writing was switched off).
     void Save() const;
+    /// Puts the list into the INI object of the settings file (unless writing was switched off).
+    void WriteTo(TIniFile &ini) const;
     /// Puts the path at the top (an existing entry moves there).
     void Add(const QString &path);
     const QStringList &Entries() const { return m_entries; }

@@ -4,7 +4,29 @@
 
 #include <gtest/gtest.h>
 
-TEST(GedcomTagNames, NamesFromTheShippedFilesWithFallbackToThePrimaryLanguage)
+namespace
+{
+
+/// Puts back the language the test found: the texts of another language change what later
+/// tests of the process read and write (the date words of a saved family, say).
+class GedcomTagNames : public ::testing::Test
+{
+protected:
+    ~GedcomTagNames() override
+    {
+        if (m_before.isEmpty())
+            ClearLangConstants();
+        else
+            LoadLangConstants(m_before);
+    }
+
+private:
+    const QString m_before = LoadedConstantsLanguage();
+};
+
+} // namespace
+
+TEST_F(GedcomTagNames, NamesFromTheShippedFilesWithFallbackToThePrimaryLanguage)
 {
     LoadLangConstants(QStringLiteral("German"));
     const TGedcomTagNames swiss(2055); // no file of its own: the German one
@@ -18,7 +40,7 @@ TEST(GedcomTagNames, NamesFromTheShippedFilesWithFallbackToThePrimaryLanguage)
     EXPECT_EQ(english.GetTagDisplayName("OCCU"), QStringLiteral("Occupation"));
 }
 
-TEST(GedcomTagNames, WithoutAFileEveryPathShowsItsTags)
+TEST_F(GedcomTagNames, WithoutAFileEveryPathShowsItsTags)
 {
     const TGedcomTagNames none(1999);
     EXPECT_TRUE(none.FileName().isEmpty());
@@ -26,7 +48,7 @@ TEST(GedcomTagNames, WithoutAFileEveryPathShowsItsTags)
     EXPECT_EQ(none.GetTagDisplayName("BIRT.DATE"), QStringLiteral("BIRT (DATE)"));
 }
 
-TEST(GedcomTagNames, DateWordsFollowTheCurrentLanguage)
+TEST_F(GedcomTagNames, DateWordsFollowTheCurrentLanguage)
 {
     LoadLangConstants(QStringLiteral("German"));
     TGedcomTagNames names(1031);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "SettingsTestFixture.h"
+#include "common/FileWriteCounter.h"
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "localisation/SettingsSectionIo.h"
@@ -196,6 +197,35 @@ const QByteArray legacyFile = QByteArrayLiteral("; written by an older version\r
                                                 "\r\n");
 
 } // namespace
+
+TEST_F(SettingsTest, AllSettingsGoIntoOneWriteThatLeavesTheFileAsTheSavesOneAfterTheOther)
+{
+    // Values ending in a blank are read back without it: the saves after the first one that
+    // writes them find them so on the disk.
+    const auto prepare = [&] {
+        writeSettingsFile(legacyFile);
+        LoadSettings();
+        Settings().Textbausteine.geboren = QStringLiteral("* ");
+        Settings().Allgemein.BigIcons = false;
+        SetCurrentFamilyFileName(QStringLiteral("/data/family .wzh "));
+    };
+    const auto recentFiles = [](TIniFile &ini) { ini.WriteString("Historie", "1", "/data/family .wzh "); };
+    prepare();
+    for (bool (*save)() :
+         {SavePlausiSettings, SaveSettings, SavePrintSettings, SaveToolbarSettings, SaveHtmlSettings})
+        ASSERT_TRUE(save());
+    TIniFile recent(settingsFile());
+    recentFiles(recent);
+    ASSERT_TRUE(recent.UpdateFile());
+    const QByteArray oneAfterTheOther = readSettingsFile();
+
+    prepare();
+    wzhtest::FileWriteCounter writes(settingsFile());
+    ASSERT_TRUE(writes.Watching());
+    ASSERT_TRUE(SaveAllSettings(recentFiles));
+    EXPECT_EQ(writes.Writes(), 1);
+    EXPECT_EQ(readSettingsFile(), oneAfterTheOther);
+}
 
 TEST_F(SettingsTest, OlderSettingsFileLoadsWithItsRepairsAndKeepsForeignKeys)
 {

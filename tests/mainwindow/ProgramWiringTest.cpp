@@ -14,6 +14,7 @@
 #include "localisation/Settings.h"
 #include "localisation/SettingsStore.h"
 #include "localisation/ui/LanguageSwitch.h"
+#include "localisation/ui/OptionenForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/HintPlacement.h"
 #include "mainwindow/MainForm.h"
@@ -29,6 +30,8 @@
 #include "mainwindow/ProgramFamily.h"
 
 #include "ProgramTestSupport.h"
+#include "common/FileWriteCounter.h"
+#include "common/ModalWindows.h"
 #include "common/TestSupport.h"
 
 #include <QAction>
@@ -205,6 +208,32 @@ TEST_F(ProgramWiringTest, RecentFilesOfOneNameShowTheirFolders)
     EXPECT_EQ(shown, (QStringList{QStringLiteral("&1 Anders.wzh"),
                                   QStringLiteral("&2 Weiß-Familie.wzh (") + folderOf(second) + u')',
                                   QStringLiteral("&3 Weiß-Familie.wzh (") + folderOf(first) + u')'}));
+}
+
+TEST_F(ProgramWiringTest, AClosedModalDialogStoresTheSettingsAndRecentFilesInOneWrite)
+{
+    TScriptedMessageBoxes boxes;
+    Start({sample});
+    QCoreApplication::processEvents();
+    wzhtest::FileWriteCounter writes(GetSettingsFileName(true));
+    ASSERT_TRUE(writes.Watching());
+    {
+        wzhtest::TDialogGuard dialogs;
+        dialogs.Expect<TOptionenForm>([](TOptionenForm *options) { options->reject(); });
+        form->Item("Optionen1")->trigger();
+    }
+    // The settings are stored once the event that closed the dialog is done.
+    for (int i = 0; i < 200 && writes.Writes() == 0; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(writes.Writes(), 1);
+    const TIniFile ini(GetSettingsFileName(false));
+    EXPECT_EQ(QFileInfo(QString::fromUtf8(ini.ReadString("Historie", "1"))).canonicalFilePath(),
+              QFileInfo(sample).canonicalFilePath());
+    EXPECT_TRUE(ini.ValueExists("Allgemein", "BigIcons"));
+    EXPECT_TRUE(ini.ValueExists("Allgemein", "LangName"));
 }
 
 TEST_F(ProgramWiringTest, AFileDroppedOnTheWindowOpens)
