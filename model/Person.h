@@ -58,7 +58,6 @@ struct TDateContext;
 class TAllData;
 class TMyData;
 class TOpenFamily;
-class TTagPathList;
 struct TCsvColumns;
 struct TFactLine;
 struct TFactRow;
@@ -455,8 +454,8 @@ public:
     QString GetMatchRelativeJson(const QString &indent) const;
 
     // ---- CSV export (CsvExport.cpp)
-    /// Adds the tag paths of the person's record to the list.
-    void CollectTagPaths(TTagPathList &paths) const;
+    /// Adds the tag paths of the person's record to the columns' person paths.
+    void CollectTagPaths(TCsvColumns &columns) const;
     /// Writes the person's CSV line with the columns TAllData::WriteCsvHeader wrote; media
     /// folders are made relative to the folder of csvFilePath.
     void WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar separator, bool unicode, int maxFamilies,
