@@ -442,8 +442,7 @@ void TXmlExport::writeFamilies()
         m_out.WriteLine(0, Ref("F", m_familyNumbers.value(family)).toLatin1(), QStringLiteral("FAM"));
         const int partners = writePartners(family, "HUSB", "WIFE");
         QSet<const TPerson *> children;
-        for (int n = 0; n < family->GetFamilyChildCount(); ++n) {
-            const TPerson *child = family->GetFamilyChild(n);
+        for (const TPerson *child : family->GetFamilyChildren()) {
             if (child && !children.contains(child)) {
                 children.insert(child);
                 m_out.WriteLine(1, "CHIL", Id(child));

@@ -10,6 +10,7 @@
 #include "model/PersonChain.h"
 #include "model/PersonInternals.h"
 #include "model/RecordList.h"
+#include "model/TagTable.h"
 
 #include "foundation/DateTriples.h"
 #include "foundation/MessageBox.h"
@@ -63,9 +64,11 @@ bool TAllData::SortFamilyChildren(TOpenFamily &family, int phase, int phaseCount
         const int count = record ? record->GetFamilyChildCount() : 0;
         if (count >= 2) {
             keys.clear();
-            for (int i = 0; i < count; ++i) {
-                TMyData *line = record->GetChildLinkNode(i);
-                TPerson *child = record->GetFamilyChild(i);
+            for (int i = 0, n = record->GetChildCount(); i < n; ++i) {
+                TMyData *line = record->GetChild(i);
+                if (!line || !line->HasTag(KnownTag::CHIL))
+                    continue;
+                TPerson *child = line->GetLinkedPerson();
                 TChildKey k{line, child != nullptr, false, 0};
                 if (child) {
                     QString date = child->GetBirthDate();
