@@ -370,8 +370,8 @@ void TXmlExport::writePersons()
         // The person's own families and the families of the parents, each once, by the numbers
         // their records have in the file (a parents' family kept as its negative number).
         QSet<int> written;
-        for (int i = 0; i < person->GetFamilyCount(); ++i) {
-            const int number = m_familyNumbers.value(person->GetFamily(i));
+        for (const TMyData *family : person->GetFamilies()) {
+            const int number = m_familyNumbers.value(family);
             if (number > 0 && !written.contains(number)) {
                 written.insert(number);
                 m_out.WriteLine(1, "FAMS", Ref("F", number));
