@@ -286,6 +286,9 @@ public:
     TPerson *GetChild(int n) const;
     TPerson *GetOwnChild(int n) const;
     TMyData *GetFamilyOfChild(int n) const;
+    /// The family of every child line in order, found in one walk (GetFamilyOfChild(n) walks the
+    /// lines up to n each time).
+    QList<TMyData *> GetFamiliesOfChildLines() const;
     TPerson *GetChildWithPartner(int n, const TPerson *partner) const;
     TPerson *GetOwnChildWithPartner(int n, const TPerson *partner) const;
     int GetChildIndex(const TPerson *child) const { return GetChildIndexExcluding(child, nullptr, nullptr); }
