@@ -553,20 +553,12 @@ void BM_OpenOldWideFamily(benchmark::State &state, wzhbench::TOldWideFamily shap
     form().ResetToNewFamily();
     QFile::remove(path);
 }
-BENCHMARK_CAPTURE(BM_OpenOldWideFamily, children, wzhbench::TOldWideFamily::Children)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
-BENCHMARK_CAPTURE(BM_OpenOldWideFamily, siblings, wzhbench::TOldWideFamily::Siblings)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+void oldWideSizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+}
+BENCHMARK_CAPTURE(BM_OpenOldWideFamily, children, wzhbench::TOldWideFamily::Children)->Apply(oldWideSizes);
+BENCHMARK_CAPTURE(BM_OpenOldWideFamily, siblings, wzhbench::TOldWideFamily::Siblings)->Apply(oldWideSizes);
 
 // One person whose name holds n MB of given names, in a CSV cell or a GEDCOM NAME line, opened
 // through the window: the peak memory against the file's size (file_MB).
