@@ -82,6 +82,45 @@ bool WriteWideRecordGedcom(const QString &path, TWideRecord shape, int n)
     return file.write(text) == text.size();
 }
 
+bool WriteWideOldOwnFile(const QString &path, TOldWideFamily shape, int n)
+{
+    const int persons = n + 1;
+    // Person references of four bytes past 65 535 persons, else of two; numbers little endian.
+    const bool wide = persons > 65535;
+    const auto number = [](quint32 value, int size) {
+        QByteArray data;
+        for (int i = 0; i < size; ++i)
+            data += char((value >> (8 * i)) & 0xFF);
+        return data;
+    };
+    QByteArray bytes = "qz" + number(105, 2);
+    const auto item = [&](quint8 code, const QByteArray &data) {
+        bytes += char(code) + number(quint32(data.size()), 2) + data;
+    };
+    const auto numberItem = [&](quint8 code, quint32 value, int size) { item(code, number(value, size)); };
+    const int refSize = wide ? 4 : 2;
+    bytes += char(2);
+    numberItem(204, quint32(persons), wide ? 4 : 2);
+    bytes += char(1);
+    for (int p = 0; p < persons; ++p) {
+        bytes += char(3);
+        item(101, QByteArray("Viel\0", 5)); // one surname, given names of their own, as in the GEDCOM ones
+        item(102, (p == 0 ? QByteArray("Vater") : "Kind" + QByteArray::number(p)) + '\0');
+        numberItem(125, p % 2 ? 2 : 1, 2);
+        if (p == 0) {
+            for (int k = n; k >= 1; --k) // the children, the last read first
+                numberItem(shape == TOldWideFamily::Children ? 155 : 153, quint32(k), refSize);
+        } else if (shape == TOldWideFamily::Children) {
+            numberItem(151, 0, refSize);
+        }
+        bytes += char(1);
+        bytes += char(1);
+    }
+    bytes += char(99);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 long long peakMemoryBytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));

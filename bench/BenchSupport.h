@@ -33,6 +33,14 @@ enum class TWideRecord { GivenNames, Families, Children };
 /// it cannot be written.
 bool WriteWideRecordGedcom(const QString &path, TWideRecord shape, int n);
 
+/// A family of an own file of the old format (version 105, persons of fixed fields): a father
+/// who lists n children in the order opposite to theirs, each naming him, or a person who names
+/// n siblings, neither with parents.
+enum class TOldWideFamily { Children, Siblings };
+
+/// Writes the old own file of that family; false when it cannot be written.
+bool WriteWideOldOwnFile(const QString &path, TOldWideFamily shape, int n);
+
 /// Peak resident memory of this process in bytes (VmHWM), 0 when unknown.
 long long peakMemoryBytes();
 

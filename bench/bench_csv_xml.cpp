@@ -166,6 +166,35 @@ void BM_ImportCsvWideFamily(benchmark::State &state, bool byName)
         double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// One couple with n children written as CSV (format 0) or GedML (1) and GEDCOM XML (2): the
+// cost a child stays the same from ten thousand children to a million.
+void BM_ExportWideFamily(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const int format = int(state.range(1));
+    const wzhbench::TWidePersonFamily family(wzhbench::TWideRecord::Children, n);
+    if (!family.Person()) {
+        state.SkipWithError("no family");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path =
+        dir.filePath(format == 0 ? QStringLiteral("children.csv") : QStringLiteral("children.xml"));
+    for (auto _ : state) {
+        const bool written = format == 0 ? ExportCsvFile(CurrentFamily(), path, true)
+                                         : ExportGedcomXmlFile(CurrentFamily(), path,
+                                                               format == 1 ? TGedcomOutputFormat::GedMl
+                                                                           : TGedcomOutputFormat::GedcomXml,
+                                                               true);
+        if (!written) {
+            state.SkipWithError("export failed");
+            break;
+        }
+    }
+    state.counters["us_per_child"] = benchmark::Counter(
+        double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_ExportGedcomXmlFile(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -211,6 +240,10 @@ BENCHMARK_CAPTURE(BM_ImportCsvWideFamily, by_name, true)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_ExportWideFamily)
+    ->ArgsProduct({{1000, 10000, 100000, 1000000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(BM_ExportGedcomXmlFile)
     ->Args({2000, 0})
     ->Args({20000, 0})

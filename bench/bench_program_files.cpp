@@ -543,6 +543,34 @@ BENCHMARK_CAPTURE(BM_OpenWideRecord, children, wzhbench::TWideRecord::Children)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// An own file of the old format with one family of n children: the children listed by their
+// father in the order opposite to theirs, or siblings without parents. The cost a child stays
+// the same from ten thousand to a million.
+void BM_OpenOldWideFamily(benchmark::State &state, wzhbench::TOldWideFamily shape)
+{
+    const int n = int(state.range(0));
+    application();
+    form();
+    const bool siblings = shape == wzhbench::TOldWideFamily::Siblings;
+    const QString path =
+        fileFolder() + QStringLiteral("/old-%1-%2.wzh").arg(siblings ? "siblings" : "children").arg(n);
+    if (!wzhbench::WriteWideOldOwnFile(path, shape, n)) {
+        state.SkipWithError("no file");
+        return;
+    }
+    openFresh(state, path);
+    state.counters["us_per_child"] = benchmark::Counter(
+        double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    form().ResetToNewFamily();
+    QFile::remove(path);
+}
+void oldWideSizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+}
+BENCHMARK_CAPTURE(BM_OpenOldWideFamily, children, wzhbench::TOldWideFamily::Children)->Apply(oldWideSizes);
+BENCHMARK_CAPTURE(BM_OpenOldWideFamily, siblings, wzhbench::TOldWideFamily::Siblings)->Apply(oldWideSizes);
+
 // One person whose name holds n MB of given names, in a CSV cell or a GEDCOM NAME line, opened
 // through the window: the peak memory against the file's size (file_MB).
 void BM_OpenHugeName(benchmark::State &state, bool csv)

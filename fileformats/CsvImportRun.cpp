@@ -19,7 +19,6 @@
 #include "model/PersonChain.h"
 #include "model/RecordMerge.h"
 #include "model/TagPath.h"
-#include "model/TagTable.h"
 
 #include <QFileInfo>
 
@@ -745,7 +744,7 @@ void TCsvImportRun::addFamilyChild(TMyData *family, TPerson *child, int n)
     if (!family)
         return;
     const QString childXref = QString::fromLatin1(child->GetXref());
-    TMyData *childLine = findChildLine(family, childXref);
+    TMyData *childLine = m_childLines.Find(family, childXref);
     if (!childLine)
         childLine = family->AddValueAt("CHIL", childXref);
     const QString familyXref = QString::fromLatin1(family->GetXref());
@@ -763,29 +762,6 @@ void TCsvImportRun::addFamilyChild(TMyData *family, TPerson *child, int n)
     }
     if (link && childLine)
         MoveChildLineStatuses(link, childLine);
-}
-
-// The family's first CHIL line naming the xref, as FindChildWithValue finds it, without walking
-// all the family's children for each child added: the lines are noted as they come in.
-TMyData *TCsvImportRun::findChildLine(TMyData *family, const QString &xref)
-{
-    ChildLines &lines = m_childLines[family];
-    const int count = family->GetChildCount();
-    if (count < lines.Seen)
-        lines = ChildLines(); // lines went away: note them again
-    for (; lines.Seen < count; ++lines.Seen) {
-        const TMyData *line = family->GetChild(lines.Seen);
-        if (line && line->HasTag(KnownTag::CHIL) && !lines.At.contains(line->GetValue()))
-            lines.At.insert(line->GetValue(), lines.Seen);
-    }
-    const auto it = lines.At.constFind(xref);
-    if (it == lines.At.constEnd())
-        return nullptr;
-    TMyData *line = family->GetChild(*it);
-    if (line && line->HasTag(KnownTag::CHIL) && line->ValueEquals(xref))
-        return line;
-    lines = ChildLines(); // the lines changed places or values: note them again
-    return findChildLine(family, xref);
 }
 
 // Name mode: the parents' names make one family per couple, with new persons as the parents.

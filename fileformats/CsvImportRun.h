@@ -5,6 +5,7 @@
 #include "fileformats/CsvImport.h"
 
 #include "foundation/DateContext.h"
+#include "model/ChildLineIndex.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -80,7 +81,6 @@ private:
     void mergeFamilyValues(Record &record);
     void linkParentsById(Record &record);
     void addFamilyChild(TMyData *family, TPerson *child, int n);
-    TMyData *findChildLine(TMyData *family, const QString &xref);
     void guessSexes();
     void finishReport();
     void countDateValue(const QString &value);
@@ -105,13 +105,8 @@ private:
     std::vector<TPerson *> m_persons;
     std::map<QString, TPerson *> m_byDisplayName, m_byChildListName;
     QHash<QString, TMyData *> m_coupleFamilies;
-    /// Of each family children were added to: where its CHIL lines lie by their values (the
-    /// first of a value), for the entries up to Seen.
-    struct ChildLines {
-        int Seen = 0;
-        QHash<QString, int> At;
-    };
-    QHash<const TMyData *, ChildLines> m_childLines;
+    /// The CHIL lines of the families children were added to, by the children they name.
+    TChildLineIndex m_childLines;
     bool m_repairDates = false;
     TDateContext m_dateContext;
     int m_unresolvedCount = 0;

@@ -370,8 +370,8 @@ void TXmlExport::writePersons()
         // The person's own families and the families of the parents, each once, by the numbers
         // their records have in the file (a parents' family kept as its negative number).
         QSet<int> written;
-        for (int i = 0; i < person->GetFamilyCount(); ++i) {
-            const int number = m_familyNumbers.value(person->GetFamily(i));
+        for (const TMyData *family : person->GetFamilies()) {
+            const int number = m_familyNumbers.value(family);
             if (number > 0 && !written.contains(number)) {
                 written.insert(number);
                 m_out.WriteLine(1, "FAMS", Ref("F", number));
@@ -442,8 +442,7 @@ void TXmlExport::writeFamilies()
         m_out.WriteLine(0, Ref("F", m_familyNumbers.value(family)).toLatin1(), QStringLiteral("FAM"));
         const int partners = writePartners(family, "HUSB", "WIFE");
         QSet<const TPerson *> children;
-        for (int n = 0; n < family->GetFamilyChildCount(); ++n) {
-            const TPerson *child = family->GetFamilyChild(n);
+        for (const TPerson *child : family->GetFamilyChildren()) {
             if (child && !children.contains(child)) {
                 children.insert(child);
                 m_out.WriteLine(1, "CHIL", Id(child));

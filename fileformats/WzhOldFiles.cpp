@@ -12,6 +12,13 @@
 #include "model/RecordList.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QPair>
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -73,8 +80,9 @@ constexpr TextField textFields[] = {
 
 /// The sibling's family: the person's first parent family, else the sibling's,
 /// else a new one; both get their CHIL and FAMC lines.
-void linkSiblings(TAllData &db, TPerson *person, TPerson *sibling)
+void linkSiblings(TWzhReadContext &ctx, TPerson *person, TPerson *sibling)
 {
+    TAllData &db = *ctx.db;
     TMyData *family = person->GetFirstParentFamily();
     if (!family)
         family = sibling->GetFirstParentFamily();
@@ -84,7 +92,7 @@ void linkSiblings(TAllData &db, TPerson *person, TPerson *sibling)
         return;
     const QString familyXref = QString::fromLatin1(family->GetXref());
     for (TPerson *p : {person, sibling}) {
-        if (!family->FindChildWithValue("CHIL", xrefOf(p)))
+        if (!ctx.childLines.Find(family, xrefOf(p)))
             family->AddChild("CHIL", xrefOf(p));
         if (!p->FindChildWithValue("FAMC", familyXref))
             p->AddValueAt("FAMC", familyXref);
@@ -186,25 +194,84 @@ void createFamiliesFromSpouses(TWzhReadContext &ctx, TPerson *person, TWzhOldPer
     }
 }
 
-/// The family's CHIL lines in the order of the child list, by exchanges.
+/// The family's CHIL lines in the order of the child list: first the lines of children it does
+/// not list, in their order, then the others by their first place in it. (The exchanges that
+/// did this before put the lines so; they still do it where two lines share a place.)
 void orderChildren(TMyData *family, const QList<TPerson *> &order)
 {
-    std::vector<int> lines;
-    for (int i = 0; i < family->GetChildCount(); ++i)
-        if (family->GetChild(i)->GetTag() == "CHIL")
-            lines.push_back(i);
-    const auto position = [&](int line) {
-        return int(order.indexOf(family->GetChild(line)->GetLinkedPerson()));
-    };
-    for (size_t a = 0; a < lines.size(); ++a) {
-        for (size_t b = a + 1; b < lines.size(); ++b) {
-            if (position(lines[b]) < position(lines[a])) {
-                TMyData *first = family->GetChild(lines[a]);
-                TMyData *second = family->GetChild(lines[b]);
-                family->SetChild(lines[a], second);
-                family->SetChild(lines[b], first);
-            }
-        }
+    QHash<const TPerson *, int> places;
+    places.reserve(order.size());
+    for (qsizetype i = order.size() - 1; i >= 0; --i)
+        places.insert(order[i], int(i)); // the first place of each is the one left
+    std::vector<int> entries;
+    std::vector<std::pair<int, TMyData *>> lines; // place in the list, line
+    for (int i = 0; i < family->GetChildCount(); ++i) {
+        TMyData *line = family->GetChild(i);
+        if (line->GetTag() != "CHIL")
+            continue;
+        entries.push_back(i);
+        lines.emplace_back(places.value(line->GetLinkedPerson(), -1), line);
+    }
+    std::vector<bool> taken(size_t(order.size()));
+    bool twice = false; // two lines of one child: they stay where the exchanges always put them
+    for (const auto &[place, line] : lines) {
+        twice = twice || (place >= 0 && taken[size_t(place)]);
+        if (place >= 0)
+            taken[size_t(place)] = true;
+    }
+    if (!twice) {
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+    } else {
+        for (size_t a = 0; a < lines.size(); ++a)
+            for (size_t b = a + 1; b < lines.size(); ++b)
+                if (lines[b].first < lines[a].first)
+                    std::swap(lines[a], lines[b]);
+    }
+    for (size_t k = 0; k < entries.size(); ++k)
+        family->SetChild(entries[k], lines[k].second);
+}
+
+/// The families children were put in during the conversion: by their parents, and which were
+/// marked as not married (or found married). Forgotten when families may have gone.
+struct TParentFamilies {
+    QHash<QPair<const TPerson *, const TPerson *>, TMyData *> byParents;
+    QSet<const TMyData *> marked;
+};
+
+/// The child in the family of its parents, a family without marriage marked as not married.
+/// A child without a link to parents yet (nearly every one) gets its lines here: the family of
+/// the parents is looked for once, its child lines are found through the index, it is marked
+/// once, and the parents' child lists are rebuilt once at the end. Any other child leaves its
+/// first parent family as usual.
+void setParentsOfChild(TWzhReadContext &ctx, TPerson *father, TPerson *mother, TPerson *child,
+                       TParentFamilies &families)
+{
+    TAllData &db = *ctx.db;
+    TMyData *family = nullptr;
+    if (child->GetNthTagNode("FAMC", 0)) {
+        family = db.SetParentsOfChild(father, mother, child);
+        ctx.childLines.Clear(); // lines may have gone with the family left, or the family itself
+        families = TParentFamilies();
+    } else {
+        TMyData *&known = families.byParents[qMakePair(father, mother)];
+        if (!known)
+            known = db.FindOrCreateFamily(father, mother);
+        family = known;
+        if (!family)
+            return;
+        child->AddValueAt("FAMC", QString::fromLatin1(family->GetXref()));
+        const QString self = xrefOf(child);
+        if (!ctx.childLines.Find(family, self))
+            family->AddValueAt("CHIL", self);
+        child->ClearLastParents();
+    }
+    if (!family || families.marked.contains(family))
+        return;
+    families.marked.insert(family);
+    if (!family->HasPathThroughLinks("MARR")) {
+        family->SetValueAt("_STAT", QStringLiteral("NOT MARRIED"));
+        family->SetValueAt("_MARR", QStringLiteral("N"));
     }
 }
 
@@ -251,7 +318,7 @@ void ReadWzhFixedItem(TWzhReadContext &ctx, int fileNumber, const TWzhItem &item
         if (TPerson *sibling = ctx.PersonRef(item.data); sibling && sibling != person) {
             const TWzhOldPerson &other = ctx.old[size_t(ctx.fileNumbers.value(sibling))];
             if (!old.father && !old.mother && !other.father && !other.mother)
-                linkSiblings(*ctx.db, person, sibling);
+                linkSiblings(ctx, person, sibling);
         }
         break;
     case Wzh::PartnerRef:
@@ -278,19 +345,15 @@ void ConvertOldWzhPersons(TWzhReadContext &ctx)
     for (int i = 0; i < count; ++i)
         createFamiliesFromSpouses(ctx, ctx.table[size_t(i)], ctx.old[size_t(i)]);
 
+    TParentFamilies parentFamilies;
     for (int i = 0; i < count; ++i) {
         TPerson *person = ctx.table[size_t(i)];
         TWzhOldPerson &old = ctx.old[size_t(i)];
         TPerson *father = old.father;
         TPerson *mother = old.mother;
         old.father = old.mother = nullptr;
-        if (father || mother) {
-            TMyData *family = db.SetParentsOfChild(father, mother, person);
-            if (family && !family->HasPathThroughLinks("MARR")) {
-                family->SetValueAt("_STAT", QStringLiteral("NOT MARRIED"));
-                family->SetValueAt("_MARR", QStringLiteral("N"));
-            }
-        }
+        if (father || mother)
+            setParentsOfChild(ctx, father, mother, person, parentFamilies);
         const QString given = person->GetGivenNames();
         const QString call = TextBetweenUnderscores(given);
         if (!call.isEmpty()) {

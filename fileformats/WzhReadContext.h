@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fileformats/WzhItemReader.h"
+#include "model/ChildLineIndex.h"
 #include "model/TagTable.h"
 
 #include <QByteArray>
@@ -66,6 +67,7 @@ struct TWzhReadContext {
     int oldPersonsExpected = 0; // person sections of an old file
 
     std::vector<TWzhOldPerson> old; // by file number, old files only
+    TChildLineIndex childLines;     // of the families an old file's persons are put in
     QHash<const TPerson *, int> fileNumbers;
 
     bool OldFormat() const;

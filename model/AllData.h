@@ -29,6 +29,7 @@
 //   GedcomRecordWriter.cpp  writing the records as GEDCOM
 #pragma once
 
+#include "model/ChildLineIndex.h"
 #include "model/RecordList.h"
 #include "model/XrefSets.h"
 
@@ -75,6 +76,8 @@ private:
 struct TCsvColumns {
     TTagPathList Persons;
     TTagPathList Families;
+    /// The child lines of the families, noted as the header and the rows ask for them.
+    mutable TChildLineIndex ChildLines;
 };
 
 /// One current search term and its found flag.

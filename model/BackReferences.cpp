@@ -199,10 +199,10 @@ template <typename Wanted> int appendEventsWhere(const TMyData *record, QList<TM
 
 template <typename Visit> void forEachFamilyLastToFirst(const TPerson *person, Visit visit)
 {
-    for (int i = person->GetFamilyCount() - 1; i >= 0; --i)
-        if (TMyData *family = person->GetFamily(i))
-            if (visit(family))
-                return;
+    const QList<TMyData *> families = person->GetFamilies();
+    for (auto family = families.crbegin(); family != families.crend(); ++family)
+        if (*family && visit(*family))
+            return;
 }
 
 } // namespace

@@ -118,30 +118,29 @@ TPathValue pathValue(const TMyData *record, const QByteArray &columnPath, bool p
 // "FAMC._MREL.2" for the second parent pair), which the import puts back on the child line.
 const char *const kChildLineStatusTags[] = {"_FREL", "_MREL"};
 
-const TMyData *childLine(const TPerson &person, int pair)
+const TMyData *childLine(const TPerson &person, int pair, TChildLineIndex &childLines)
 {
-    const TMyData *family = person.GetParentFamily(pair);
-    return family ? family->FindChildWithValue("CHIL", QString::fromLatin1(person.GetXref())) : nullptr;
+    return childLines.Find(person.GetParentFamily(pair), QString::fromLatin1(person.GetXref()));
 }
 
-void collectChildLineStatuses(const TPerson &person, TTagPathList &paths)
+void collectChildLineStatuses(const TPerson &person, TCsvColumns &columns)
 {
     for (int pair = 0; pair < person.CountParentFamilies(); ++pair) {
-        const TMyData *line = childLine(person, pair);
+        const TMyData *line = childLine(person, pair, columns.ChildLines);
         for (const char *tag : kChildLineStatusTags) {
             if (line && !line->GetValueAt(tag).isEmpty())
-                paths.Add("FAMC." + QByteArray(tag) +
-                          (pair == 0 ? QByteArray() : '.' + QByteArray::number(pair + 1)));
+                columns.Persons.Add("FAMC." + QByteArray(tag) +
+                                    (pair == 0 ? QByteArray() : '.' + QByteArray::number(pair + 1)));
         }
     }
 }
 
 // A child-line status of a "FAMC" column, when the link holds none of its own.
-QString childLineStatus(const TPerson &person, const TPathValue &v, int pair)
+QString childLineStatus(const TPerson &person, const TPathValue &v, int pair, TChildLineIndex &childLines)
 {
     if (!v.value.isEmpty() || GetTagPathHead(v.path) != "FAMC")
         return v.value;
-    const TMyData *line = childLine(person, pair);
+    const TMyData *line = childLine(person, pair, childLines);
     for (const char *tag : kChildLineStatusTags) {
         if (line && v.rest == tag)
             return line->GetValueAt(tag);
@@ -153,11 +152,11 @@ QString childLineStatus(const TPerson &person, const TPathValue &v, int pair)
 
 // ---- the header
 
-void TPerson::CollectTagPaths(TTagPathList &paths) const
+void TPerson::CollectTagPaths(TCsvColumns &columns) const
 {
     if (IndiNode) {
-        TMyData::CollectTagPaths(IndiNode, paths);
-        collectChildLineStatuses(*this, paths);
+        TMyData::CollectTagPaths(IndiNode, columns.Persons);
+        collectChildLineStatuses(*this, columns);
     }
 }
 
@@ -167,7 +166,7 @@ TCsvColumns TAllData::CollectCsvTagPaths() const
     if (const TRecordList *persons = GetRecordList("INDI")) {
         for (int i = 0; i < persons->Count(); ++i) {
             if (const TPerson *person = persons->PersonAt(i))
-                person->CollectTagPaths(columns.Persons);
+                person->CollectTagPaths(columns);
             else if (const TMyData *node = persons->At(i))
                 TMyData::CollectTagPaths(node, columns.Persons);
         }
@@ -251,7 +250,7 @@ void TPerson::WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar sep
         }
         const TPathValue v = pathValue(IndiNode, path, true);
         if (GetTagPathLast(v.path) != "_ALTPATH") {
-            field(childLineStatus(*this, v, v.occurrence > 0 ? v.occurrence - 1 : 0));
+            field(childLineStatus(*this, v, v.occurrence > 0 ? v.occurrence - 1 : 0, columns.ChildLines));
             continue;
         }
         // The folder of the file relative to the CSV file, never the stored alternative path.

@@ -10,6 +10,7 @@
 #include "model/PersonChain.h"
 #include "model/PersonInternals.h"
 #include "model/RecordList.h"
+#include "model/TagTable.h"
 
 #include "foundation/DateTriples.h"
 #include "foundation/MessageBox.h"
@@ -18,6 +19,9 @@
 #include "localisation/Settings.h"
 #include "localisation/SettingsStore.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -45,6 +49,60 @@ bool childrenOutOfOrder(const TChildKey &a, const TChildKey &b)
     return a.key == 0 && b.key > 0;
 }
 
+// The order the exchanges of neighbours out of order give: with every key of a dated child
+// positive (a key is never negative but where a year too large for it ran over) the lines in
+// the order of that comparison, the equal ones as they stood.
+int rankOf(const TChildKey &k)
+{
+    return !k.hasPerson ? 3 : !k.dated ? 2 : k.key > 0 ? 0 : 1;
+}
+
+// Puts the family's CHIL lines (keys in their order) into order, the entries they fill keeping
+// their places; true when any line moved.
+bool sortChildLines(TMyData *record, std::vector<TChildKey> &keys)
+{
+    const bool ranked = std::none_of(keys.begin(), keys.end(), [](const TChildKey &k) { return k.key < 0; });
+    if (!ranked) { // neighbours exchanged as they come
+        bool moved = false;
+        for (size_t last = keys.size() - 1; last >= 1; --last) {
+            for (size_t i = 0; i < last; ++i) {
+                if (childrenOutOfOrder(keys[i], keys[i + 1]) &&
+                    keys[i].line->SwapPosition(keys[i + 1].line)) {
+                    std::swap(keys[i], keys[i + 1]);
+                    moved = true;
+                }
+            }
+        }
+        return moved;
+    }
+    std::vector<TChildKey> sorted = keys;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TChildKey &a, const TChildKey &b) {
+        const int ra = rankOf(a), rb = rankOf(b);
+        return ra != rb ? ra < rb : ra == 0 && a.key < b.key;
+    });
+    bool moved = false;
+    for (size_t i = 0; i < keys.size() && !moved; ++i)
+        moved = sorted[i].line != keys[i].line;
+    if (!moved)
+        return false;
+    // Each entry takes its line with the tag it was listed under.
+    std::vector<int> entries;
+    QHash<const TMyData *, QByteArray> listedTags;
+    for (int i = 0, n = record->GetChildCount(); i < n; ++i) {
+        const TMyData *line = record->GetChild(i);
+        if (line && line->HasTag(KnownTag::CHIL)) {
+            entries.push_back(i);
+            listedTags.insert(line, record->GetChildTagAnsi(i));
+        }
+    }
+    for (size_t k = 0; k < entries.size(); ++k) {
+        record->SetChild(entries[k], sorted[k].line);
+        record->SetChildListTag(entries[k], QByteArrayView(listedTags.value(sorted[k].line)));
+    }
+    keys = std::move(sorted);
+    return true;
+}
+
 } // namespace
 
 bool TAllData::SortFamilyChildren(TOpenFamily &family, int phase, int phaseCount)
@@ -63,9 +121,11 @@ bool TAllData::SortFamilyChildren(TOpenFamily &family, int phase, int phaseCount
         const int count = record ? record->GetFamilyChildCount() : 0;
         if (count >= 2) {
             keys.clear();
-            for (int i = 0; i < count; ++i) {
-                TMyData *line = record->GetChildLinkNode(i);
-                TPerson *child = record->GetFamilyChild(i);
+            for (int i = 0, n = record->GetChildCount(); i < n; ++i) {
+                TMyData *line = record->GetChild(i);
+                if (!line || !line->HasTag(KnownTag::CHIL))
+                    continue;
+                TPerson *child = line->GetLinkedPerson();
                 TChildKey k{line, child != nullptr, false, 0};
                 if (child) {
                     QString date = child->GetBirthDate();
@@ -76,17 +136,10 @@ bool TAllData::SortFamilyChildren(TOpenFamily &family, int phase, int phaseCount
                 }
                 keys.push_back(k);
             }
-            bool moved = false;
-            for (int last = count - 1; last >= 1; --last) {
-                for (int i = 0; i < last; ++i) {
-                    if (!childrenOutOfOrder(keys[i], keys[i + 1]))
-                        continue;
-                    if (keys[i].line->SwapPosition(keys[i + 1].line)) {
-                        std::swap(keys[i], keys[i + 1]);
-                        SetDataChanged(family, true);
-                        moved = result = true;
-                    }
-                }
+            const bool moved = sortChildLines(record, keys);
+            if (moved) {
+                SetDataChanged(family, true);
+                result = true;
             }
             if (moved) {
                 // The partners' cached child lists follow the new order.

@@ -2,12 +2,14 @@
 
 #include "model/NodeUtilities.h"
 
+#include "model/ChildLineIndex.h"
 #include "model/MergeServices.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/PersonInternals.h"
 
 #include "foundation/DateTriples.h"
 #include "foundation/DisplayDateGedcom.h"
@@ -20,6 +22,13 @@
 
 namespace
 {
+
+// The child is one of the family's children (HasChildPerson), its lines noted in `lines` once
+// rather than searched once a child.
+bool holdsChild(TChildLineIndex &lines, const TMyData *family, const TPerson *child)
+{
+    return child && lines.Find(family, QString::fromLatin1(PersonLinkXref(child)));
+}
 
 QString personName(const TPerson *p)
 {
@@ -214,8 +223,9 @@ bool FamiliesMatchByDateOrChild(const TOpenFamily &family, const TMyData *f, con
             return dd == ed && dm == em && dy == ey;
         }
     }
-    for (int i = 0; i < g->GetFamilyChildCount(); ++i)
-        if (TPerson *child = g->GetFamilyChild(i); child && f->HasChildPerson(child))
+    TChildLineIndex lines;
+    for (const TPerson *child : g->GetFamilyChildren())
+        if (holdsChild(lines, f, child))
             return true;
     return false;
 }
@@ -248,8 +258,9 @@ bool IsSameFamily(const TMyData *f, const TMyData *g)
         const bool gSmaller = g->GetFamilyChildCount() < f->GetFamilyChildCount();
         const TMyData *smaller = gSmaller ? g : f;
         const TMyData *other = gSmaller ? f : g;
-        for (int i = 0; i < smaller->GetFamilyChildCount(); ++i)
-            if (TPerson *child = smaller->GetFamilyChild(i); child && !other->HasChildPerson(child))
+        TChildLineIndex lines;
+        for (const TPerson *child : smaller->GetFamilyChildren())
+            if (child && !holdsChild(lines, other, child))
                 return false;
         return true;
     }

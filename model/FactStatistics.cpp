@@ -170,8 +170,8 @@ int CollectFactPlaces(const TDateContext &dates, const TPerson *person, TFactDat
     if (!person || !person->GetIndiNode())
         return 0;
     int added = CollectFactPlaces(dates, person->GetIndiNode(), list, placeFilter);
-    for (int i = 0; i < person->GetFamilyCount(); ++i)
-        if (TMyData *family = person->GetFamily(i))
+    for (TMyData *family : person->GetFamilies())
+        if (family)
             added += CollectFactPlaces(dates, family, list, placeFilter);
     return added;
 }
@@ -187,8 +187,8 @@ void ForEachPlacedFact(const TPerson *person, const std::function<void(const QSt
         });
     };
     record(person->GetIndiNode());
-    for (int i = 0; i < person->GetFamilyCount(); ++i)
-        record(person->GetFamily(i));
+    for (const TMyData *family : person->GetFamilies())
+        record(family);
 }
 
 QString GetRecordOwnerNameEx(const TMyData *node, bool callNameOnly)

@@ -67,6 +67,17 @@ TMyData *TMyData::GetChildLinkNode(int n) const
     return NthChildWithOwnTag(this, KnownTag::CHIL, n);
 }
 
+QList<TPerson *> TMyData::GetFamilyChildren() const
+{
+    QList<TPerson *> children;
+    const int n = GetChildCount();
+    for (int i = 0; i < n; ++i) {
+        if (TMyData *line = GetChild(i); line && line->HasTag(KnownTag::CHIL))
+            children.append(line->GetLinkedPerson());
+    }
+    return children;
+}
+
 void TMyData::CollectChildPersons(QList<TPerson *> &list, const TPerson *excluded) const
 {
     TAllData *db = GetDatabase();

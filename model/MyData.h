@@ -300,6 +300,9 @@ public:
     /// Person of the n-th CHIL child; null when missing or naming nobody.
     TPerson *GetFamilyChild(int n) const;
     TMyData *GetChildLinkNode(int n) const;
+    /// The person of every CHIL child in order, null for a line naming nobody, found in one pass
+    /// (GetFamilyChild(n) walks the record up to line n each time).
+    QList<TPerson *> GetFamilyChildren() const;
     /// Appends the persons of the CHIL children in order, the excluded person left out.
     void CollectChildPersons(QList<TPerson *> &list, const TPerson *excluded) const;
     bool HasChildPerson(const TPerson *person) const;

@@ -58,7 +58,6 @@ struct TDateContext;
 class TAllData;
 class TMyData;
 class TOpenFamily;
-class TTagPathList;
 struct TCsvColumns;
 struct TFactLine;
 struct TFactRow;
@@ -287,6 +286,9 @@ public:
     TPerson *GetChild(int n) const;
     TPerson *GetOwnChild(int n) const;
     TMyData *GetFamilyOfChild(int n) const;
+    /// The family of every child line in order, found in one walk (GetFamilyOfChild(n) walks the
+    /// lines up to n each time).
+    QList<TMyData *> GetFamiliesOfChildLines() const;
     TPerson *GetChildWithPartner(int n, const TPerson *partner) const;
     TPerson *GetOwnChildWithPartner(int n, const TPerson *partner) const;
     int GetChildIndex(const TPerson *child) const { return GetChildIndexExcluding(child, nullptr, nullptr); }
@@ -455,8 +457,8 @@ public:
     QString GetMatchRelativeJson(const QString &indent) const;
 
     // ---- CSV export (CsvExport.cpp)
-    /// Adds the tag paths of the person's record to the list.
-    void CollectTagPaths(TTagPathList &paths) const;
+    /// Adds the tag paths of the person's record to the columns' person paths.
+    void CollectTagPaths(TCsvColumns &columns) const;
     /// Writes the person's CSV line with the columns TAllData::WriteCsvHeader wrote; media
     /// folders are made relative to the folder of csvFilePath.
     void WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar separator, bool unicode, int maxFamilies,

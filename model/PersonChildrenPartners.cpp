@@ -208,6 +208,16 @@ TMyData *TPerson::GetFamilyOfChild(int n) const
     return found;
 }
 
+QList<TMyData *> TPerson::GetFamiliesOfChildLines() const
+{
+    QList<TMyData *> families;
+    forEachChildLine(IndiNode, [&families](TMyData *, TMyData *family) {
+        families.append(family);
+        return true;
+    });
+    return families;
+}
+
 TPerson *TPerson::GetChildWithPartner(int n, const TPerson *partner) const
 {
     if (n < 0)

@@ -161,9 +161,7 @@ QString TPerson::GetFamilySortDate(int i) const
     date = family->GetValueAt("DIV.DATE");
     if (!date.isEmpty())
         return date;
-    const int n = family->GetFamilyChildCount();
-    for (int k = 0; k < n; ++k) {
-        const TPerson *child = family->GetFamilyChild(k);
+    for (const TPerson *child : family->GetFamilyChildren()) {
         if (!child)
             continue;
         date = child->GetBirthDate();

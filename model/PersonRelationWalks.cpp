@@ -93,10 +93,12 @@ void TPerson::MarkRelatedPersonsAt(std::int32_t group, std::int64_t depth)
         }
         // The children in child order (families in line order, CHIL lines in order),
         // taken from the families already at hand, from the last to the first.
-        for (auto f = families.rbegin(); f != families.rend(); ++f)
-            for (int c = (*f)->GetFamilyChildCount() - 1; c >= 0; --c)
-                if (TPerson *child = (*f)->GetFamilyChild(c))
-                    next.push_back({child, it.depth - 1});
+        for (auto f = families.rbegin(); f != families.rend(); ++f) {
+            const QList<TPerson *> children = (*f)->GetFamilyChildren();
+            for (auto c = children.crbegin(); c != children.crend(); ++c)
+                if (*c)
+                    next.push_back({*c, it.depth - 1});
+        }
         list.clear();
         p->CollectSiblings(list);
         for (auto s = list.crbegin(); s != list.crend(); ++s)
@@ -139,8 +141,9 @@ bool TPerson::ExpandRelationshipSearch(const TPerson *target, QList<TPerson *> &
             return true;
         if (w != this && reach(w))
             return true;
-        for (int i = (*f)->GetFamilyChildCount() - 1; i >= 0; --i)
-            if (reach((*f)->GetFamilyChild(i)))
+        const QList<TPerson *> children = (*f)->GetFamilyChildren();
+        for (auto c = children.crbegin(); c != children.crend(); ++c)
+            if (reach(*c))
                 return true;
     }
     return false;
@@ -292,8 +295,7 @@ bool TPerson::AreSiblingsMarked() const
     const TMyData *family = GetFirstParentFamily();
     if (!family)
         return true;
-    for (int i = 0; i < family->GetFamilyChildCount(); ++i) {
-        TPerson *c = family->GetFamilyChild(i);
+    for (TPerson *c : family->GetFamilyChildren()) {
         if (c && c != this && !isMarked(c))
             return false;
     }

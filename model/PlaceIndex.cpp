@@ -629,8 +629,8 @@ void ApplyPlaceToEvents(TOpenFamily &family, const QString &name, const TMyData 
         if (!person || !person->GetIndiNode())
             continue;
         collectPlaces(person->GetIndiNode(), name, places, seen);
-        for (int i = 0; i < person->GetFamilyCount(); ++i) {
-            if (TMyData *record = person->GetFamily(i))
+        for (TMyData *record : person->GetFamilies()) {
+            if (record)
                 collectPlaces(record, name, places, seen);
         }
     }
@@ -671,8 +671,8 @@ void LeaveFamilyPlaces(TOpenFamily &family, TPerson *person, const TMyData *fami
     collectPlaceNames(familyRecord, names);
     QSet<QString> kept;
     collectPlaceNames(person->GetIndiNode(), kept);
-    for (int i = 0; i < person->GetFamilyCount(); ++i)
-        if (const TMyData *other = person->GetFamily(i); other && other != familyRecord)
+    for (const TMyData *other : person->GetFamilies())
+        if (other && other != familyRecord)
             collectPlaceNames(other, kept);
     TPlaceNameIndex &index = family.PlaceNameIndex;
     for (const QString &name : std::as_const(names)) {

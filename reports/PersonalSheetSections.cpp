@@ -8,7 +8,9 @@
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
+#include "model/ChildLineIndex.h"
 #include "model/FactCaptions.h"
 #include "model/FactStatistics.h"
 #include "model/GedcomTagInfo.h"
@@ -17,7 +19,6 @@
 #include "model/MyData.h"
 #include "model/NodeQueries.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDataText.h"
 #include "model/PersonDisplayTexts.h"
@@ -119,9 +120,11 @@ QString relationText(const QString &value, bool defaultToBirth)
 class TSheetWriter
 {
 public:
-    TSheetWriter(TPerson *person, int options, int labelColumn, int target, QIODevice *file)
+    TSheetWriter(TPerson *person, int options, int labelColumn, int target, QIODevice *file,
+                 TChildLineIndex *childLines)
         : m_person(person), m_options(options), m_column(labelColumn), m_target(target), m_file(file),
-          m_printer(target == ListTargetPreview ? GetListPagePrinter() : nullptr)
+          m_printer(target == ListTargetPreview ? GetListPagePrinter() : nullptr),
+          m_childLines(childLines ? *childLines : m_ownChildLines)
     {
         if (m_printer)
             m_printer->SetIndent(m_column);
@@ -224,7 +227,7 @@ private:
         bool fatherKnown = false;
         for (int i = 0; i < families; ++i) {
             TMyData *family = m_person->GetParentFamily(i);
-            const TMyData *entry = family ? family->FindChildWithValue("CHIL", xref) : nullptr;
+            const TMyData *entry = m_childLines.Find(family, xref);
             parentLine(family ? family->GetHusband() : nullptr, "Father", entry, "_FREL", families > 1);
             parentLine(family ? family->GetWife() : nullptr, "Mother", entry, "_MREL", families > 1);
             if (i == 0)
@@ -292,6 +295,7 @@ private:
         const int families = m_person->GetFamilyCount();
         const int sex = int(m_person->GetSex());
         QSet<const TPerson *> written;
+        const QList<TMyData *> lineFamilies = m_person->GetFamiliesOfChildLines();
         for (int n = 0; n < count; ++n) {
             TPerson *child = m_person->GetChild(n);
             if (!child || written.contains(child))
@@ -311,9 +315,8 @@ private:
                     numbers = JoinNonEmpty(numbers, ToRomanNumeral(j + 1) + u'.', QStringLiteral("/"));
             if (!numbers.isEmpty())
                 WriteListText(numbers + u' ', m_target, m_file);
-            const TMyData *family = m_person->GetFamilyOfChild(n);
             const TMyData *entry =
-                family ? family->FindChildWithValue("CHIL", QString::fromUtf8(child->GetXref())) : nullptr;
+                m_childLines.Find(lineFamilies.value(n), QString::fromUtf8(child->GetXref()));
             const char *relTag = sex == 1 ? "_FREL" : sex == 2 ? "_MREL" : nullptr;
             const QString relation =
                 relationText(entry && relTag ? entry->GetValueAt(relTag) : QString(), false);
@@ -567,6 +570,8 @@ private:
     int m_target;
     QIODevice *m_file;
     TListPagePrinter *m_printer;
+    TChildLineIndex m_ownChildLines;
+    TChildLineIndex &m_childLines;
     int m_lines = 0;
 };
 
@@ -677,8 +682,9 @@ int PersonalSheetLabelColumn(TPerson *person)
     return width;
 }
 
-void WritePersonalSheetSections(TPerson *person, int options, int labelColumn, int target, QIODevice *file)
+void WritePersonalSheetSections(TPerson *person, int options, int labelColumn, int target, QIODevice *file,
+                                TChildLineIndex *childLines)
 {
     if (person && person->GetIndiNode())
-        TSheetWriter(person, options, labelColumn, target, file).write();
+        TSheetWriter(person, options, labelColumn, target, file, childLines).write();
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QIODevice;
+class TChildLineIndex;
 class TMyData;
 class TPerson;
 
@@ -26,5 +27,8 @@ QString GetLabelledValue(const TMyData *node, const char *tag);
 
 /// The preview's label column of the person's sheet, in the page printer's pixels.
 int PersonalSheetLabelColumn(TPerson *person);
-/// Writes the sections of the person's sheet; labelColumn only matters in the preview.
-void WritePersonalSheetSections(TPerson *person, int options, int labelColumn, int target, QIODevice *file);
+/// Writes the sections of the person's sheet; labelColumn only matters in the preview. The child
+/// lines of the families are found through childLines, which the sheets of one list share (null:
+/// the sheet's own).
+void WritePersonalSheetSections(TPerson *person, int options, int labelColumn, int target, QIODevice *file,
+                                TChildLineIndex *childLines = nullptr);

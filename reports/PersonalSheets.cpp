@@ -7,8 +7,9 @@
 #include "localisation/LangTexts.h"
 #include "localisation/MediaInfo.h"
 #include "localisation/Settings.h"
-#include "model/OpenFamily.h"
 #include "mainwindow/ProgramFamily.h"
+#include "model/ChildLineIndex.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -143,6 +144,7 @@ bool CreatePersonalSheets(int target, int options, const std::vector<TSheetEntry
     state.ListFlatEntries = true;
     int processed = 0;
     bool stopped = false;
+    TChildLineIndex childLines; // the sheets of the children of one family find their lines once
     for (const TSheetEntry &entry : entries) {
         if (ListPreviewIsFull(target)) {
             stopped = true;
@@ -164,7 +166,7 @@ bool CreatePersonalSheets(int target, int options, const std::vector<TSheetEntry
         if (person->Mark > 1)
             WriteListSeparator(target, file);
         writeHeading(person, target, file);
-        WritePersonalSheetSections(person, options, column, target, file);
+        WritePersonalSheetSections(person, options, column, target, file, &childLines);
         state.ListContinuation = false;
         state.ListFlatEntries = true;
     }

@@ -19,7 +19,9 @@
 #include "model/RecordList.h"
 #include "model/RecordMerge.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include <utility>
 
@@ -487,18 +489,19 @@ int TFamilyLinkRepair::RepairFamily(TMyData *family)
             delete person->FindChildWithValue("FAMC", f);
         }
     }
-    QStringList seen;
+    QSet<QString> seen; // the values met, case folded: not searched for once a line
     for (int k = family->GetChildCount() - 1; k >= 0; --k) {
         TMyData *child = family->GetChild(k);
         if (!child || child->GetTag() != "CHIL")
             continue;
         const QString value = child->GetValue();
-        if (ContainsNoCase(seen, value)) {
+        const QString folded = value.toCaseFolded();
+        if (seen.contains(folded)) {
             Log(LogTextByKey("RepairDoubleChild", {value, f}));
             delete child;
             ++total;
         } else {
-            seen.append(value);
+            seen.insert(folded);
         }
     }
     if (IsEmptyFamily(family)) {
@@ -965,14 +968,14 @@ int TFamilyLinkRepair::RepairChildLinks(TPerson *p)
             continue;
         QList<TPerson *> children;
         family->CollectChildPersons(children, nullptr);
-        for (qsizetype j = 0; j < children.size(); ++j) {
-            TPerson *c = children[j];
-            if (c && children.indexOf(c) < j) {
-                family->DeleteValueAt("CHIL", XrefOf(c));
-                Log(NameOf(p) + QStringLiteral(": ") +
-                    LogTextByKey("RepairWasDoubleChild", {NameOf(c), XrefOf(family)}));
-                ++total;
-            }
+        QHash<const TPerson *, bool> met; // the children before, not searched for once a child
+        for (TPerson *c : std::as_const(children)) {
+            if (!c || !std::exchange(met[c], true))
+                continue;
+            family->DeleteValueAt("CHIL", XrefOf(c));
+            Log(NameOf(p) + QStringLiteral(": ") +
+                LogTextByKey("RepairWasDoubleChild", {NameOf(c), XrefOf(family)}));
+            ++total;
         }
     }
     QList<TMyData *> seen;

@@ -20,6 +20,7 @@
 #include "model/ShownDates.h"
 #include "model/TagTable.h"
 
+#include <QHash>
 #include <QList>
 
 #include <algorithm>
@@ -55,6 +56,28 @@ TPlausiEnvironment TPlausiEnvironment::FromSettings()
 
 namespace
 {
+
+/// The first place of each person in a list of a person's children or partners: a short list
+/// (nearly every one) is searched, a long one noted once, so that a person of very many
+/// children or families is checked in linear time.
+class TFirstPlaces
+{
+public:
+    explicit TFirstPlaces(const QList<TPerson *> &list) : m_list(list)
+    {
+        if (list.size() > 32)
+            for (qsizetype k = list.size() - 1; k >= 0; --k)
+                m_at.insert(list[k], k); // the first place is the one left
+    }
+    qsizetype Of(TPerson *person) const
+    {
+        return m_at.isEmpty() ? m_list.indexOf(person) : m_at.value(person, -1);
+    }
+
+private:
+    const QList<TPerson *> &m_list;
+    QHash<const TPerson *, qsizetype> m_at;
+};
 
 const QString LF = QStringLiteral("\n");
 
@@ -280,7 +303,7 @@ private:
 
     void PartnerLoop()
     {
-        QList<TPerson *> seen;
+        const TFirstPlaces first(Partners);
         for (int i = 0; i < Partners.size() && !Done(); ++i) {
             TPerson *p = Partners[i];
             if (!p)
@@ -295,10 +318,7 @@ private:
                 Report(3, nullptr,
                        GetLangText("DifferentGenderInSameSexMarriage") + LF + p->GetDisplayName());
             }
-            if (!seen.contains(p)) {
-                seen.append(p);
-            } else {
-                const int j = int(Partners.indexOf(p));
+            if (const int j = int(first.Of(p)); j < i) {
                 if (IsSameMarriage(i, j))
                     Report(3, nullptr,
                            GetLangText("DuplicateMarriage") + LF + TextOrEllipsis(P->GetPartnerName(j)) +
@@ -324,9 +344,10 @@ private:
 
     void DoubledChildLinks()
     {
+        const TFirstPlaces first(Children);
         for (int k = int(Children.size()) - 1; k >= 0; --k) {
             TPerson *c = Children[k];
-            if (c && Children.indexOf(c) < k && c->CountParentFamilies() <= 1)
+            if (c && first.Of(c) < k && c->CountParentFamilies() <= 1)
                 Report(4, nullptr, GetLangText("LinksToSameChild") + LF + PlausiCheckNameOf(c));
         }
     }

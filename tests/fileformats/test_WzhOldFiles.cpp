@@ -187,6 +187,62 @@ TEST_F(WzhOldFiles, ParentsSiblingsAndTheOrderOfChildren)
     EXPECT_EQ(k->GetFirstParentFamily()->GetValueAt("_MARR"), QStringLiteral("N"));
 }
 
+// A family of more children than a family's lines are searched for: the father's list orders
+// them, the children he does not list come first in the order they were read, each child stands
+// once; the siblings a person names share one family, in the order named.
+TEST_F(WzhOldFiles, WideFamiliesKeepTheirOrderAndEachChildOnce)
+{
+    constexpr int listed = 45;
+    constexpr int unlisted = 5;
+    QList<Fields> persons{oldPerson("H", 1, [](WzhBytes &f) {
+        for (int k = 0; k < listed; ++k)
+            f.u16(155, quint16(1 + (k * 17) % listed)); // 1, 18, 35, 7, ...: every child once
+    })};
+    QList<QByteArray> names;
+    for (int k = 1; k <= listed + unlisted; ++k) {
+        names.append("K" + QByteArray::number(k));
+        persons.append(
+            oldPerson(names.back().constData(), k % 2 ? 1 : 2, [](WzhBytes &f) { f.u16(151, 0); }));
+    }
+    ASSERT_EQ(reload(oldFile(persons)), 1 + listed + unlisted);
+    TPerson *h = bySurname(QStringLiteral("H"));
+    ASSERT_EQ(h->GetFamilyCount(), 1);
+    TMyData *fam = h->GetFamily(0);
+    QStringList expected;
+    for (int k = listed + 1; k <= listed + unlisted; ++k)
+        expected.append(QString::fromLatin1(names[k - 1]));
+    for (int k = 0; k < listed; ++k)
+        expected.append(QString::fromLatin1(names[(k * 17) % listed]));
+    QStringList order;
+    for (const TPerson *child : fam->GetFamilyChildren())
+        order.append(child ? child->GetSurname() : QStringLiteral("<nobody>"));
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(h->GetChildCount(), listed + unlisted);
+    EXPECT_EQ(fam->GetValueAt("_STAT"), QStringLiteral("NOT MARRIED"));
+    EXPECT_EQ(families().size(), 1);
+    for (const QByteArray &name : names)
+        EXPECT_EQ(bySurname(QString::fromLatin1(name))->GetTagCount("FAMC"), 1) << name.constData();
+
+    QList<Fields> siblings{oldPerson("P", 1, [](WzhBytes &f) {
+        for (int k = listed; k >= 1; --k)
+            f.u16(153, quint16(k));
+        f.u16(153, quint16(listed)); // named twice
+    })};
+    for (int k = 1; k <= listed; ++k)
+        siblings.append(oldPerson(names[k - 1].constData(), 2));
+    ASSERT_EQ(reload(oldFile(siblings)), 1 + listed);
+    ASSERT_EQ(families().size(), 1);
+    QStringList named{QStringLiteral("P")};
+    for (int k = listed; k >= 1; --k)
+        named.append(QString::fromLatin1(names[k - 1]));
+    order.clear();
+    for (const TPerson *child : families()[0]->GetFamilyChildren())
+        order.append(child ? child->GetSurname() : QStringLiteral("<nobody>"));
+    EXPECT_EQ(order, named);
+    EXPECT_EQ(bySurname(QStringLiteral("P"))->GetTagCount("FAMC"), 1);
+    EXPECT_EQ(bySurname(QStringLiteral("K1"))->GetTagCount("FAMC"), 1);
+}
+
 TEST_F(WzhOldFiles, ParentsWhoAreACoupleKeepTheirMarriage)
 {
     reload(oldFile({oldPerson("F", 1, marriage(1, "1890", "")), oldPerson("M", 2, marriage(0, "1890", "")),

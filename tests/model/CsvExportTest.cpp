@@ -247,4 +247,40 @@ TEST_F(CsvExportTest, EveryRowHasTheHeadersColumns)
         }
 }
 
+// The statuses on the child lines of a family of more lines than are searched: each child's
+// row gives those of its own line (the first, when it has two), also for its second parents.
+TEST_F(CsvExportTest, ChildLineStatusesOfAWideFamilyStayWithTheirChild)
+{
+    constexpr int children = 40;
+    QByteArray text = "0 @I1@ INDI\n1 FAMS @F1@\n0 @I2@ INDI\n1 FAMS @F2@\n";
+    QByteArray family = "0 @F1@ FAM\n1 HUSB @I1@\n";
+    QByteArray second = "0 @F2@ FAM\n1 HUSB @I2@\n";
+    const auto father = [](int k) { return k % 7 == 3 ? "adopted" : k % 5 == 1 ? "foster" : ""; };
+    for (int k = 0; k < children; ++k) {
+        const QByteArray xref = "@I" + QByteArray::number(10 + k) + '@';
+        text += "0 " + xref + " INDI\n1 FAMC @F1@\n" + (k % 9 == 4 ? "1 FAMC @F2@\n" : "");
+        family += "1 CHIL " + xref + '\n';
+        if (*father(k))
+            family += QByteArray("2 _FREL ") + father(k) + '\n';
+        if (k == 0)
+            family += "2 _MREL adopted\n";
+        if (k % 9 == 4)
+            second += "1 CHIL " + xref + "\n2 _FREL step\n";
+    }
+    family += "1 CHIL @I45@\n2 _FREL birth\n2 _MREL step\n"; // a second line of one child
+    wzhtest::LoadPersons(db, text + family + second);
+
+    const QList<QStringList> csv = exportAll(db.CollectCsvTagPaths(), false);
+    ASSERT_EQ(csv.size(), children + 3);
+    for (int r = 1; r < csv.size(); ++r) {
+        const int k = csv[r][0].mid(2).chopped(1).toInt() - 10;
+        if (k < 0)
+            continue;
+        SCOPED_TRACE(k);
+        EXPECT_EQ(column(csv, r, "FAMC._FREL"), QString::fromLatin1(father(k)));
+        EXPECT_EQ(column(csv, r, "FAMC._MREL"), k == 0 ? QStringLiteral("adopted") : QString());
+        EXPECT_EQ(column(csv, r, "FAMC._FREL.2"), k % 9 == 4 ? QStringLiteral("step") : QString());
+    }
+}
+
 } // namespace

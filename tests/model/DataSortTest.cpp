@@ -96,6 +96,19 @@ TEST_F(DataSort, ChildrenByBirth)
          "@D@ @C@ @B@ @A@",
          true},
         {"other lines stay", {{"@A@", "1850", ""}, {"@B@", "1840", ""}}, true, "@B@ MARR @A@", true},
+        {"each kind in turn, equal ones as they stood",
+         {{"@A@", "1900", ""},
+          {"@B@", "", ""},
+          {"@C@", "sometime", ""},
+          {"@D@", "1890", ""},
+          {"@missing@", "", ""},
+          {"@E@", "1900", ""},
+          {"@F@", "", ""},
+          {"@G@", "sometime", ""},
+          {"@H@", "1880", ""}},
+         true,
+         "@H@ MARR @D@ @A@ @E@ @C@ @G@ @B@ @F@ @missing@",
+         true},
     };
     for (const ChildOrderCase &c : cases) {
         SCOPED_TRACE(c.name);

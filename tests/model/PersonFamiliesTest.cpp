@@ -262,6 +262,23 @@ TEST_F(FamilyNavigation, PartnersAndChildrenInOrder)
     EXPECT_EQ(maria->GetChildList().size(), 2u); // Fritz once
 }
 
+// A family's children in one walk are those one at a time: CHIL lines in order among the
+// family's other lines, a line naming nobody as null.
+TEST_F(FamilyNavigation, FamilyChildrenInOneWalk)
+{
+    AddRecords(db, "0 @F90@ FAM\n1 CHIL @I404@\n1 HUSB @I7@\n1 CHIL @I12@\n1 NOTE dazwischen\n1 CHIL @I9@\n");
+    for (const char *xref : {"@F1@", "@F2@", "@F3@", "@F4@", "@F90@"}) {
+        const TMyData *family = db.FindRecord("FAM", QByteArrayView(xref));
+        ASSERT_NE(family, nullptr) << xref;
+        QList<TPerson *> oneByOne;
+        for (int n = 0; n < family->GetFamilyChildCount(); ++n)
+            oneByOne.append(family->GetFamilyChild(n));
+        EXPECT_EQ(family->GetFamilyChildren(), oneByOne) << xref;
+    }
+    EXPECT_EQ(db.FindRecord("FAM", QByteArrayView("@F90@"))->GetFamilyChildren(),
+              (QList<TPerson *>{nullptr, p("@I12@"), p("@I9@")}));
+}
+
 TEST_F(FamilyNavigation, MarriagesAndFamilyDates)
 {
     TPerson *karl = p("@I7@");

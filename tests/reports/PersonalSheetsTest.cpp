@@ -392,3 +392,37 @@ TEST_F(PersonalSheetsTest, TwoSheetsPrintedToPdf)
          {"Personal sheets", "Hans Huber", "Johann Huber", "Maria Bauer", "Child: I./II. Karl Huber"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
 }
+
+// In a family of more lines than are searched for each child, every child's sheet and the
+// father's list of children give the status on that child's own line.
+TEST_F(PersonalSheetsTest, ChildStatusesOfAWideFamily)
+{
+    constexpr int children = 40;
+    std::string gedcom = "0 @I900@ INDI\n1 NAME Vater /Weit/\n1 SEX M\n1 FAMS @F900@\n";
+    std::string family = "0 @F900@ FAM\n1 HUSB @I900@\n";
+    for (int k = 0; k < children; ++k) {
+        const std::string xref = "@I" + std::to_string(901 + k) + "@";
+        gedcom += "0 " + xref + " INDI\n1 NAME Kind" + std::to_string(k) + " /Weit/\n1 FAMC @F900@\n";
+        family += "1 CHIL " + xref + "\n" + (k % 7 == 3 ? "2 _FREL adopted\n" : "");
+    }
+    load((gedcom + family).c_str());
+    std::vector<TSheetEntry> entries{{person("@I900@"), true}};
+    for (int k = 0; k < children; ++k)
+        entries.push_back({person(("@I" + std::to_string(901 + k) + "@").c_str()), true});
+    const QStringList lines = sheets(15, entries);
+    const qsizetype children0 = lines.indexOf(QStringLiteral("Children: Kind0 Weit"));
+    ASSERT_GE(children0, 0);
+    QStringList fathers;
+    for (const QString &line : lines)
+        if (line.startsWith(QStringLiteral("Father: ")))
+            fathers.append(line);
+    ASSERT_EQ(fathers.size(), children);
+    for (int k = 0; k < children; ++k) {
+        SCOPED_TRACE(k);
+        const QString status = k % 7 == 3 ? QStringLiteral(" [adopted]") : QString();
+        EXPECT_EQ(lines.value(children0 + k), (k == 0 ? QStringLiteral("Children: ") : QString()) +
+                                                  QStringLiteral("Kind%1 Weit").arg(k) + status);
+        EXPECT_EQ(fathers[k], k % 7 == 3 ? QStringLiteral("Father: Vater Weit [adopted, (40 Children)]")
+                                         : QStringLiteral("Father: Vater Weit [(40 Children)]"));
+    }
+}

@@ -144,6 +144,36 @@ std::string Parent(const std::string &self, const std::string &child)
            "\n0 @F2@ FAM\n1 HUSB @I1@\n1 CHIL @I7@\n";
 }
 
+/// CHIL lines of n further children @I100@ ... of @F2@, the last lines of @F2@, then the
+/// children's records.
+std::string ManyChildren(int n, const std::string &last)
+{
+    std::string lines, records;
+    for (int k = 0; k < n; ++k) {
+        const std::string xref = "@I" + std::to_string(100 + k) + "@";
+        lines += "1 CHIL " + xref + "\n";
+        records += "0 " + xref + " INDI\n1 NAME Kind" + std::to_string(k) + " /Selbst/\n1 FAMC @F2@\n";
+    }
+    return lines + last + records;
+}
+
+/// n further families @F100@ ... of @I1@ with wives @I200@ ...: the FAMS lines ("1 FAMS") or the
+/// records ("0 FAM").
+std::string ManyFamilies(int n, const std::string &part)
+{
+    std::string text;
+    for (int k = 0; k < n; ++k) {
+        const std::string family = "@F" + std::to_string(100 + k) + "@";
+        const std::string wife = "@I" + std::to_string(200 + k) + "@";
+        if (part == "1 FAMS")
+            text += "1 FAMS " + family + "\n";
+        else
+            text += "0 " + family + " FAM\n1 HUSB @I1@\n1 WIFE " + wife + "\n0 " + wife +
+                    " INDI\n1 NAME Frau" + std::to_string(k) + " /Partner/\n1 SEX F\n1 FAMS " + family + "\n";
+    }
+    return text;
+}
+
 std::string Date(const char *tag, const char *date)
 {
     return std::string("1 ") + tag + "\n2 DATE " + date + "\n";
@@ -259,6 +289,14 @@ TEST_F(PlausiCheckTest, EveryMessageWithItsPageAndNode)
          Parent("1 SEX M", "") + "1 CHIL @I7@",
          {"LinksToSameChild/4/-"}},
         {"a child linked twice with two FAMC", Parent("1 SEX M", "1 FAMC @F2@") + "1 CHIL @I7@", {}},
+        // Among more children or families than are searched for each one.
+        {"a child linked twice among forty",
+         Parent("1 SEX M", "") + ManyChildren(40, "1 CHIL @I7@\n"),
+         {"LinksToSameChild/4/-"}},
+        {"the same marriage twice among forty",
+         Couple("1 FAMS @F3@\n" + ManyFamilies(40, "1 FAMS"), Date("MARR", "1900"), "1 SEX F\n1 FAMS @F3@") +
+             "0 @F3@ FAM\n1 HUSB @I1@\n1 WIFE @I6@\n" + ManyFamilies(40, "0 FAM"),
+         {"DuplicateMarriage/3/-"}},
         {"three births and two deaths",
          Self("1 BIRT\n1 BIRT\n1 BIRT\n1 DEAT Y\n1 DEAT Y"),
          {"MultipleEvent/1/BIRT", "MultipleEvent/1/DEAT"}},
