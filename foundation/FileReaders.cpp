@@ -22,6 +22,21 @@ void skipPartner(QIODevice &device, char first)
         device.skip(1);
 }
 
+// Where a CSV record ends in the chunk: the first line end outside double quotes, every quote
+// opening or closing a quoted stretch (`quoted` goes on from chunk to chunk); `got` for none.
+qsizetype csvRecordEnd(const char *chunk, qsizetype got, bool &quoted)
+{
+    qsizetype i = 0;
+    for (; i < got; ++i) {
+        const char c = chunk[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == '\n' || c == '\r'))
+            break;
+    }
+    return i;
+}
+
 // A record longer than this is read on in one piece of the size it needs: growing it step by
 // step would leave copies of it behind in the heap.
 constexpr qsizetype LongRecord = qsizetype(1) << 16;
@@ -35,14 +50,7 @@ QByteArray finishLongCsvRecord(QIODevice &device, QByteArray record, bool quoted
     qint64 rest = 0;
     char lineEnd = 0;
     for (qsizetype got; !lineEnd && (got = device.read(chunk, ChunkSize)) > 0;) {
-        qsizetype i = 0;
-        for (; i < got; ++i) {
-            const char c = chunk[i];
-            if (c == '"')
-                quoted = !quoted;
-            else if (!quoted && (c == '\n' || c == '\r'))
-                break;
-        }
+        const qsizetype i = csvRecordEnd(chunk, got, quoted);
         rest += i;
         if (i < got)
             lineEnd = chunk[i];
@@ -112,14 +120,7 @@ QByteArray ReadCsvRecordAnsi(QIODevice &device)
         const qsizetype got = device.peek(chunk, ChunkSize);
         if (got <= 0)
             return record; // the end of the file ends the record and any quoted stretch
-        qsizetype i = 0;
-        for (; i < got; ++i) {
-            const char c = chunk[i];
-            if (c == '"')
-                quoted = !quoted;
-            else if (!quoted && (c == '\n' || c == '\r'))
-                break;
-        }
+        const qsizetype i = csvRecordEnd(chunk, got, quoted);
         record.append(chunk, i);
         if (i < got) {
             device.skip(i + 1);
