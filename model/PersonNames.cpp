@@ -481,6 +481,16 @@ QString TPerson::GetNameTextSurnameFirstFitted(const TNameFitTarget &label, bool
     return BuildNameTextSurnameFirst(this, &label, callNameOnly, false, options);
 }
 
+QString TPerson::GetPrimaryNameForView(bool surnameFirst) const
+{
+    const TMyData *name = GetPrimaryNameNode();
+    if (!name)
+        return QString();
+    const TNameFormatOptions options = TNameFormatOptions::FromSettings().ForView();
+    return surnameFirst ? name->FormatNameSurnameFirst(false, options)
+                        : name->FormatName(false, false, false, options);
+}
+
 QString TPerson::FormatPrimaryNameSurnameFirst(bool markSurname) const
 {
     const TMyData *name = GetPrimaryNameNode();
