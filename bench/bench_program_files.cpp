@@ -269,12 +269,14 @@ void openFresh(benchmark::State &state, const QString &path)
     TOpenSteps &steps = openSteps();
     double importSeconds = 0;
     double afterLoadSeconds = 0;
+    double before = 0;
     long long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         form().ResetToNewFamily();
         settleFreedMemory();
         wzhbench::resetPeakMemory();
+        before = peakMegabytes();
         steps.ImportEnd = steps.AfterLoadEnd = -1;
         state.ResumeTiming();
         steps.Start = TOpenSteps::now();
@@ -298,6 +300,8 @@ void openFresh(benchmark::State &state, const QString &path)
     state.counters["persons"] = FamilyPersonCount();
     countFaults(state, faults);
     state.counters["peak_MB"] = peakMegabytes();
+    // What the open added to the process as it stood before: peak_MB less the program itself.
+    state.counters["added_MB"] = peakMegabytes() - before;
     state.counters["us_per_person"] =
         benchmark::Counter(double(FamilyPersonCount()) * double(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -596,7 +600,9 @@ void BM_OpenHugeName(benchmark::State &state, bool csv)
         }
     }
     openFresh(state, path);
-    state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    const double fileMegabytes = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    state.counters["file_MB"] = fileMegabytes;
+    state.counters["times_file"] = state.counters["added_MB"] / fileMegabytes;
     form().ResetToNewFamily();
 }
 BENCHMARK_CAPTURE(BM_OpenHugeName, csv, true)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -4,6 +4,7 @@
 #include "mainwindow/ProgramFamily.h"
 
 #include "foundation/MessageBox.h"
+#include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/SettingsStore.h"
@@ -182,10 +183,11 @@ void TEingabeForm::UpdateCaption()
         QString caption = titleNameOf(person) + u' ' + FormatLangTextIntInt("XOfY", position, count);
         if (CurrentFamily().PersonGroupHead)
             caption += QStringLiteral(" (") + GetLangText("ClosedGroup") + u')';
-        setWindowTitle(caption);
+        setWindowTitle(CutLongLines(std::move(caption)));
     }
     _Hint->setText(person ? GetAgeText(person) : QString());
-    const QString name = person ? person->GetPrimaryName() : QString();
+    // The label and the measure take what a line can show of a name of megabytes.
+    const QString name = person ? CutLongLines(person->GetPrimaryName()) : QString();
     _Fullname->setText(name);
     const bool cut = QFontMetrics(_Fullname->font()).horizontalAdvance(name) > _Fullname->width();
     _Fullname->setToolTip(cut ? name : QString());
@@ -252,7 +254,8 @@ void TEingabeForm::SBtnPersonUndoClick()
         const bool has = i < FLastPersons.size();
         item->setVisible(has);
         if (has) {
-            item->setText(GetPersonDisplayName(FLastPersons[i], s.VornamenZuerstImNavigator, s.RufnameOnly));
+            item->setText(CutLongLines(
+                GetPersonDisplayName(FLastPersons[i], s.VornamenZuerstImNavigator, s.RufnameOnly)));
             ++visible;
         }
     }

@@ -2,6 +2,7 @@
 #include "mainwindow/ProgramFamily.h"
 
 #include "foundation/MessageBox.h"
+#include "foundation/TextUtils.h"
 #include "foundation/ui/LookupEdit.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -45,7 +46,8 @@ void TPersonListModel::Fill(TPerson *partnersOf)
         const QString name = person->GetFullNameSurnameFirst();
         m_firstRowOfName.insert(name.toLower(), int(m_names.size())); // replaced below by the first
         m_names.append(name);
-        m_rows.append(PersonListEntryText(person, name, child, children));
+        // A row is measured and drawn: a name of megabytes shows as much as a row can hold.
+        m_rows.append(CutLongLines(PersonListEntryText(person, name, child, children)));
     }
     // The first row of each name wins: walk backwards so earlier rows overwrite later ones.
     for (int row = int(m_names.size()) - 1; row >= 0; --row)

@@ -26,20 +26,25 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace
 {
 
-// Walks the fields of a record; `visit` gets each field's decoded text and returns false to stop.
+// Walks the fields of a record; `visit` gets each field's text and returns false to stop. A
+// field that is its bytes as they stand is handed over as a view into the record.
 template <typename Visit> void ForEachCsvField(QByteArrayView record, char separator, Visit visit)
 {
     qsizetype i = 0;
     const qsizetype size = record.size();
+    QByteArray field;
     for (;;) {
-        QByteArray field;
+        field.clear();
+        QByteArrayView text;
         bool afterCr = false;
         const auto take = [&field, &afterCr](char c) {
             const bool skip = c == '\n' && afterCr;
@@ -66,23 +71,34 @@ template <typename Visit> void ForEachCsvField(QByteArrayView record, char separ
             }
             while (i < size && record[i] != separator)
                 ++i;
+            text = field;
         } else {
-            // A field without line breaks is its bytes as they stand: copied in one piece.
+            // A field without line breaks is its bytes as they stand: no copy of them is made.
             qsizetype end = record.sliced(i).indexOf(separator);
             end = end < 0 ? size : i + end;
             const QByteArrayView bytes = record.sliced(i, end - i);
             if (!bytes.contains('\r') && !bytes.contains('\n')) {
-                field = bytes.toByteArray();
+                text = bytes;
                 i = end;
+            } else {
+                while (i < size && record[i] != separator)
+                    take(record[i++]);
+                text = field;
             }
-            while (i < size && record[i] != separator)
-                take(record[i++]);
         }
         const bool last = i >= size;
-        if (!visit(field, last) || last)
+        if (!visit(text) || last)
             return;
         ++i; // the separator
     }
+}
+
+bool IsPlainAscii(QByteArrayView bytes)
+{
+    uchar any = 0;
+    for (const char c : bytes)
+        any |= uchar(c);
+    return any < 0x80;
 }
 
 } // namespace
@@ -93,10 +109,10 @@ QByteArray GetCsvField(QByteArrayView record, char separator, int n)
         return QByteArray();
     QByteArray result;
     int index = 0;
-    ForEachCsvField(record, separator, [&](const QByteArray &field, bool) {
+    ForEachCsvField(record, separator, [&](QByteArrayView field) {
         if (++index < n)
             return true;
-        result = field;
+        result = field.toByteArray();
         return false;
     });
     return index == n ? result : QByteArray();
@@ -105,17 +121,80 @@ QByteArray GetCsvField(QByteArrayView record, char separator, int n)
 std::vector<QByteArray> SplitCsvFields(QByteArrayView record, char separator)
 {
     std::vector<QByteArray> fields;
-    ForEachCsvField(record, separator, [&](const QByteArray &field, bool) {
-        fields.push_back(field);
+    ForEachCsvField(record, separator, [&](QByteArrayView field) {
+        fields.push_back(field.toByteArray());
         return true;
     });
     return fields;
 }
 
+TCsvFields::TCsvFields(QByteArray record, char separator) : m_record(std::move(record))
+{
+    ForEachCsvField(m_record, separator, [this](QByteArrayView field) {
+        // A field copied while split (quoted, or with line breaks) is kept apart; any other lies
+        // in the record.
+        const bool inRecord = field.empty() || (field.data() >= m_record.constData() &&
+                                                field.data() < m_record.constData() + m_record.size());
+        if (inRecord) {
+            m_fields.push_back({field.isEmpty() ? -1 : field.data() - m_record.constData(), field.size()});
+        } else {
+            m_fields.push_back({-2 - qsizetype(m_copies.size()), field.size()});
+            m_copies.push_back(field.toByteArray());
+        }
+        return true;
+    });
+}
+
+QByteArrayView TCsvFields::Bytes(int i) const
+{
+    if (i < 0 || size_t(i) >= m_fields.size())
+        return {};
+    const auto [at, size] = m_fields[size_t(i)];
+    if (at == -1)
+        return {};
+    if (at < -1)
+        return m_copies[size_t(-2 - at)];
+    return QByteArrayView(m_record).sliced(at, size);
+}
+
+QString TCsvFields::Text(int i) const
+{
+    return Utf8ToWide(Bytes(i)).trimmed();
+}
+
+QLatin1StringView TCsvFields::AsciiText(int i) const
+{
+    const QByteArrayView bytes = Bytes(i);
+    return IsPlainAscii(bytes) ? QLatin1StringView(bytes).trimmed() : QLatin1StringView();
+}
+
+QByteArray TCsvFields::TakeAscii(int i, QLatin1StringView &text)
+{
+    text = AsciiText(i);
+    if (text.isEmpty())
+        return {};
+    QByteArray owner;
+    const qsizetype at = m_fields[size_t(i)].first;
+    if (at < -1) {
+        owner = std::move(m_copies[size_t(-2 - at)]);
+    } else {
+        owner = std::move(m_record);
+        m_fields.clear();
+    }
+    m_copies.clear();
+    m_fields.clear();
+    return owner;
+}
+
+bool TCsvFields::IsAscii(int i) const
+{
+    return IsPlainAscii(Bytes(i));
+}
+
 int CountSeparatorsOutsideQuotes(QByteArrayView record, char separator)
 {
     int fields = 0;
-    ForEachCsvField(record, separator, [&](const QByteArray &, bool) { return ++fields, true; });
+    ForEachCsvField(record, separator, [&](QByteArrayView) { return ++fields, true; });
     return fields - 1;
 }
 
@@ -197,56 +276,126 @@ QString CleanColumnLabel(const QString &text)
     return label;
 }
 
-void ApplyCsvName(TPerson *person, QString name)
+namespace
 {
-    QString value = std::move(name).trimmed();
+
+template <typename View> QString WideText(View text)
+{
+    QString wide;
+    wide += text;
+    return wide;
+}
+
+bool IsLatin1Text(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+}
+
+/// The whole name merged into the person's name parts, for a value given as a QStringView or a
+/// QLatin1StringView; `letGo` frees the value's text once the given names are stored.
+template <typename View, typename LetGo> void applyCsvNameTo(TPerson *person, View value, LetGo letGo)
+{
+    value = value.trimmed();
     if (value.isEmpty())
         return;
+    TMyData *indi = person->GetIndiNode();
     QString surname = person->GetValueAt("NAME.SURN");
-    QString given = person->GetValueAt("NAME.GIVN");
+    // The given names are compared where they are stored: at the second reading they may be
+    // megabytes.
+    const TMyData *givenNode = indi ? indi->FindAt("NAME.GIVN") : nullptr;
+    const auto givenContains = [givenNode](View part) {
+        return givenNode && givenNode->RawValue().visit([part](auto given) { return given.contains(part); });
+    };
+    const bool givenEmpty = !givenNode || givenNode->IsValueEmpty();
+    enum { Keep, Candidate, Joined } givenMade = Keep;
+    View givenCandidate;
+    const auto takeGiven = [&](View candidate, bool asked) {
+        givenCandidate = candidate;
+        if (givenEmpty)
+            givenMade = Candidate;
+        else if (asked)
+            givenMade = Joined;
+    };
+    const auto addSurname = [&surname](View candidate) {
+        surname += QStringLiteral(" (");
+        surname += candidate;
+        surname += u')';
+    };
     const qsizetype firstSlash = value.indexOf(u'/');
     const qsizetype lastSlash = value.lastIndexOf(u'/');
     const qsizetype blank = value.lastIndexOf(u' ');
     if (firstSlash >= 0 && lastSlash > firstSlash) {
         // A name in GEDCOM form: the surname stands between the slashes.
-        const QString surnameCandidate = value.mid(firstSlash + 1, lastSlash - firstSlash - 1).trimmed();
-        const QString givenCandidate = value.left(firstSlash).trimmed();
+        const View surnameCandidate = value.sliced(firstSlash + 1, lastSlash - firstSlash - 1).trimmed();
+        const View candidate = value.first(firstSlash).trimmed();
         if (surname.isEmpty())
-            surname = surnameCandidate;
+            surname = WideText(surnameCandidate);
         else if (!surnameCandidate.isEmpty() && !surname.contains(surnameCandidate))
-            surname += QStringLiteral(" (") + surnameCandidate + QLatin1Char(')');
-        if (given.isEmpty())
-            given = givenCandidate;
-        else if (!givenCandidate.isEmpty() && !given.contains(givenCandidate))
-            given += QStringLiteral(" (") + givenCandidate + QLatin1Char(')');
+            addSurname(surnameCandidate);
+        takeGiven(candidate, !candidate.isEmpty() && !givenContains(candidate));
     } else if (blank < 0) {
-        if (value == surname || given.contains(value))
+        if (value == surname || givenContains(value))
             return;
-        surname = surname.isEmpty() ? QLatin1Char('(') + value + QLatin1Char(')')
-                                    : surname + QLatin1Char(' ') + value;
-    } else {
-        const QString surnameCandidate = value.mid(blank + 1);
-        // The given names are the value up to its last blank: cut in place, not copied, as they
-        // may be megabytes.
-        QString cut = std::move(value);
-        cut.truncate(blank);
-        const QString givenCandidate = std::move(cut).trimmed();
         if (surname.isEmpty())
-            surname = surnameCandidate;
+            surname = QLatin1Char('(') + WideText(value) + QLatin1Char(')');
+        else
+            (surname += u' ') += value;
+    } else {
+        const View surnameCandidate = value.sliced(blank + 1);
+        const View candidate = value.first(blank).trimmed();
+        if (surname.isEmpty())
+            surname = WideText(surnameCandidate);
         else if (surname != surnameCandidate && !surname.contains(surnameCandidate))
-            surname += QStringLiteral(" (") + surnameCandidate + QLatin1Char(')');
-        if (given.isEmpty())
-            given = givenCandidate;
-        else if (!given.contains(givenCandidate))
-            given += QStringLiteral(" (") + givenCandidate + QLatin1Char(')');
+            addSurname(surnameCandidate);
+        takeGiven(candidate, !givenContains(candidate));
     }
-    // Made in one piece of the size it needs: a name of megabytes is not copied part by part.
-    QString whole;
-    whole.reserve(given.size() + surname.size() + 3);
-    whole.append(given).append(QStringLiteral(" /")).append(surname).append(u'/');
-    person->SetValueAt("NAME", std::move(whole).trimmed());
-    person->SetValueAt("NAME.GIVN", given);
+    // The given names are stored first and the value let go; the whole name is then made in
+    // one piece from them, so that a name of megabytes is held twice at most.
+    if (givenMade == Joined) {
+        QString joined = givenNode->GetValue();
+        joined.reserve(joined.size() + givenCandidate.size() + 3);
+        (joined += QStringLiteral(" (")) += givenCandidate;
+        joined += u')';
+        person->SetValueAt("NAME.GIVN", joined);
+    } else if (givenMade == Candidate) {
+        if constexpr (std::is_same_v<View, QLatin1StringView>)
+            indi->SetLatin1ValueAt("NAME.GIVN",
+                                   {QByteArrayView(givenCandidate.data(), givenCandidate.size())});
+        else
+            person->SetValueAt("NAME.GIVN", WideText(givenCandidate));
+    }
+    letGo();
+    const TMyData *given = indi->FindAt("NAME.GIVN");
+    const TNodeValue *givenText = given ? &given->RawValue() : nullptr;
+    if ((!givenText || givenText->isLatin1()) && IsLatin1Text(surname)) {
+        QByteArrayView start = givenText ? givenText->latin1Bytes() : QByteArrayView();
+        while (!start.isEmpty() && QChar(uchar(start.front())).isSpace())
+            start = start.sliced(1);
+        const QByteArray surnameBytes = surname.toLatin1();
+        if (start.isEmpty())
+            indi->SetLatin1ValueAt("NAME", {"/", surnameBytes, "/"});
+        else
+            indi->SetLatin1ValueAt("NAME", {start, " /", surnameBytes, "/"});
+    } else {
+        const QString givenNames = given ? given->GetValue() : QString();
+        QString whole;
+        whole.reserve(givenNames.size() + surname.size() + 3);
+        whole.append(givenNames).append(QStringLiteral(" /")).append(surname).append(u'/');
+        person->SetValueAt("NAME", std::move(whole).trimmed());
+    }
     person->SetValueAt("NAME.SURN", surname);
+}
+
+} // namespace
+
+void ApplyCsvName(TPerson *person, QString name)
+{
+    applyCsvNameTo(person, QStringView(name), [&name] { name = QString(); });
+}
+
+void ApplyCsvName(TPerson *person, QByteArray owner, QLatin1StringView name)
+{
+    applyCsvNameTo(person, name, [&owner] { owner = QByteArray(); });
 }
 
 bool ImportCsvFile(TOpenFamily &target, const QString &path, bool quiet)

@@ -30,6 +30,10 @@ namespace
 // The header is cut to this many bytes: a longer one cannot be a header of this format.
 constexpr qsizetype kMaxHeaderBytes = 199998;
 
+// A record of this many bytes or more is read the second time with its person's NAME value let
+// go, where the reading cannot need it (dropNameValueBeforeReading).
+constexpr qsizetype kLongRecordBytes = qsizetype(1) << 16;
+
 QByteArray BaseName(const QByteArray &name, int &n)
 {
     n = 1;
@@ -322,12 +326,6 @@ bool TCsvImportRun::Execute()
     return true;
 }
 
-QString TCsvImportRun::field(const std::vector<QByteArray> &fields, int i)
-{
-    // The record is split once: a field looked up on its own would cost the record's length.
-    return i >= 0 && size_t(i) < fields.size() ? Utf8ToWide(fields[size_t(i)]).trimmed() : QString();
-}
-
 void TCsvImportRun::refuse()
 {
     if (!m_quiet)
@@ -450,6 +448,13 @@ void TCsvImportRun::chooseIdentifierColumns()
     if (hasName && hasNameParts)
         m_report.AllgemeinList << GetLangText("Ignore_NAME_Row") << QStringLiteral("\n\n");
     m_idMode = m_idColumn >= 0;
+    // Only a partner named in a family column looks persons up by name: without such a column
+    // no name is made for the look-up (a name of megabytes would cost a wide copy of itself).
+    m_indexNames = !m_idMode && std::any_of(m_columns.begin(), m_columns.end(), [](const Column &c) {
+        return (c.Name.startsWith("MARR.") || c.Name.startsWith("FAM.")) && c.Name.contains("SPOU.NAME");
+    });
+    m_namePartColumns = std::any_of(m_columns.begin(), m_columns.end(),
+                                    [](const Column &c) { return c.Name.startsWith("NAME."); });
     m_dataStart = m_reader->pos();
 }
 
@@ -461,9 +466,10 @@ void TCsvImportRun::readPersons()
         if (IsBlankRecord(line, m_separator))
             continue;
         TPerson *person = nullptr;
-        const std::vector<QByteArray> fields = SplitCsvFields(line, m_separator);
-        line = QByteArray(); // the fields hold its bytes now
-        const QString id = m_idMode ? field(fields, m_idColumn) : QString();
+        m_longRecord.push_back(line.size() >= kLongRecordBytes);
+        // The record is split once: a field looked up on its own would cost the record's length.
+        TCsvFields fields(std::move(line), m_separator);
+        const QString id = m_idMode ? fields.Text(m_idColumn) : QString();
         if (!id.isEmpty() && !m_data->FindPerson(XrefOf(id)))
             person = new TPerson(XrefOf(id), m_data);
         else
@@ -476,19 +482,34 @@ void TCsvImportRun::readPersons()
             continue;
         bool parts = false;
         QString wholeName;
+        int asciiName = -1; // the column of an ASCII whole name, read where it lies
         for (int i = 0; i < int(m_columns.size()); ++i) {
-            const QString value = field(fields, i);
+            const bool whole = m_columns[i].Name == "NAME";
+            if (whole && fields.IsAscii(i)) {
+                if (!fields.AsciiText(i).isEmpty())
+                    asciiName = i, wholeName.clear();
+                continue;
+            }
+            const QString value = fields.Text(i);
             if (value.isEmpty())
                 continue;
-            if (m_columns[i].Name == "NAME")
+            if (whole) {
                 wholeName = value;
-            else if (m_columns[i].Name.startsWith("NAME.")) {
-                person->SetValueAt(m_columns[i].Name, value);
+                asciiName = -1;
+            } else if (m_columns[i].Name.startsWith("NAME.")) {
+                applyNamePart(person, fields, i, value);
                 parts = true;
             }
         }
-        if (!parts && !wholeName.isEmpty())
+        if (parts)
+            continue;
+        if (asciiName >= 0) {
+            QLatin1StringView name;
+            QByteArray owner = fields.TakeAscii(asciiName, name);
+            ApplyCsvName(person, std::move(owner), name);
+        } else if (!wholeName.isEmpty()) {
             ApplyCsvName(person, std::move(wholeName));
+        }
     }
     if (!m_idMode) {
         for (TPerson *person : m_persons)
@@ -499,6 +520,8 @@ void TCsvImportRun::readPersons()
 // Name mode: persons by the names the records give for parents and partners.
 void TCsvImportRun::indexByName(TPerson *person)
 {
+    if (!m_indexNames)
+        return;
     m_byDisplayName.emplace(person->GetDisplayName(), person);
     m_byChildListName.emplace(person->GetChildListName(), person);
 }
@@ -512,6 +535,7 @@ void TCsvImportRun::readValuesAndLinks()
     int lineNumber = 1;
     size_t personIndex = 0;
     while (!m_reader->atEnd()) {
+        dropNameValueBeforeReading(personIndex);
         QByteArray line = m_reader->next(m_separator);
         ++lineNumber;
         if (m_reader->wasCut())
@@ -525,13 +549,34 @@ void TCsvImportRun::readValuesAndLinks()
     }
 }
 
+// A whole name the first reading made (a long one: the record held it) goes before its record is
+// read again. The normalisation after the record empties the value of such a plain name in any
+// case, reading only its parts; no column touches them, and the name is made again from them and
+// the record's NAME value. So a name of megabytes is not held as the record, the value and the
+// given names at once.
+void TCsvImportRun::dropNameValueBeforeReading(size_t personIndex)
+{
+    if (m_idMode || m_namePartColumns || personIndex >= m_longRecord.size() || !m_longRecord[personIndex])
+        return;
+    TMyData *indi = m_persons[personIndex]->GetIndiNode();
+    TMyData *name = indi ? indi->FindChildById(KnownTag::NAME) : nullptr;
+    if (name && name->IsPlainImportedName())
+        name->SetValue(QString());
+}
+
 void TCsvImportRun::readRecord(QByteArray line, Record &record)
 {
-    const std::vector<QByteArray> fields = SplitCsvFields(line, m_separator);
-    line = QByteArray(); // the fields hold its bytes now
+    TCsvFields fields(std::move(line), m_separator);
+    int asciiName = -1; // the NAME column when its value is ASCII, taken once the record is read
     for (int i = 0; i < int(m_columns.size()); ++i) {
         const Column &column = m_columns[i];
-        QString value = field(fields, i);
+        if (column.Kind != TCsvColumnKind::Unknown && column.Name == "NAME" && i != m_idColumn &&
+            fields.IsAscii(i)) {
+            asciiName = i;
+            record.NameValue.clear();
+            continue;
+        }
+        QString value = fields.Text(i);
         if (column.Kind == TCsvColumnKind::Unknown) {
             if (value.isEmpty())
                 continue;
@@ -541,12 +586,27 @@ void TCsvImportRun::readRecord(QByteArray line, Record &record)
         }
         if (column.Name.isEmpty() || i == m_idColumn)
             continue;
+        if (column.Name == "NAME")
+            asciiName = -1;
         if (!applyValue(record, column, value)) {
             // The column's path names no node to fill: left out from here on, and said once.
             m_report.IgnoriertList << FormatLangTextIntStr("CsvColumnNoNodeToFill", i + 1, Utf8ToWide(column.Name));
             m_columns[i] = Column{};
         }
     }
+    if (asciiName >= 0)
+        record.NameBytes = fields.TakeAscii(asciiName, record.NameAscii);
+}
+
+// A value at a NAME.x path: an ASCII field is stored as its bytes, with no wide copy of them.
+void TCsvImportRun::applyNamePart(TPerson *person, const TCsvFields &fields, int i, const QString &value)
+{
+    const QLatin1StringView ascii = fields.AsciiText(i);
+    if (!ascii.isEmpty())
+        person->GetIndiNode()->SetLatin1ValueAt(m_columns[i].Name,
+                                                {QByteArrayView(ascii.data(), ascii.size())});
+    else
+        person->SetValueAt(m_columns[i].Name, value);
 }
 
 bool TCsvImportRun::applyValue(Record &record, const Column &column, QString value)
@@ -717,8 +777,13 @@ void TCsvImportRun::finishRecord(Record &record, int lineNumber)
     TPerson *person = record.Person;
     // A whole name in GEDCOM form beside its parts is the name the parts came from: it is kept
     // as the NAME value rather than lost.
-    if (record.HadNameParts && record.NameValue.count(u'/') >= 2 && person->GetValueAt("NAME").isEmpty())
-        person->SetValueAt("NAME", record.NameValue);
+    if (record.HadNameParts && person->GetValueAt("NAME").isEmpty()) {
+        if (record.NameAscii.count(u'/') >= 2)
+            person->GetIndiNode()->SetLatin1ValueAt(
+                "NAME", {QByteArrayView(record.NameAscii.data(), record.NameAscii.size())});
+        else if (record.NameValue.count(u'/') >= 2)
+            person->SetValueAt("NAME", record.NameValue);
+    }
     person->NormalizeImportedNames();
     if (!record.Unresolved.isEmpty()) {
         m_report.IgnoriertList << FormatLangTextInt("LineX", lineNumber) + QStringLiteral(" - ") +
@@ -732,7 +797,11 @@ void TCsvImportRun::finishRecord(Record &record, int lineNumber)
     if (m_idMode)
         linkParentsById(record);
     GiveUnnamedParentsAFamily(m_data, person);
-    if (!record.HadNameParts && !record.NameValue.isEmpty())
+    if (record.HadNameParts)
+        return;
+    if (!record.NameAscii.isEmpty())
+        ApplyCsvName(person, std::move(record.NameBytes), record.NameAscii);
+    else if (!record.NameValue.isEmpty())
         ApplyCsvName(person, std::move(record.NameValue));
 }
 

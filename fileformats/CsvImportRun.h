@@ -50,6 +50,10 @@ private:
     struct Record {
         TPerson *Person = nullptr;
         QString NameValue, FatherName, MotherName;
+        /// An ASCII NAME value lies in NameBytes instead, where NameAscii views it: a name of
+        /// megabytes is neither copied nor widened.
+        QByteArray NameBytes;
+        QLatin1StringView NameAscii;
         std::map<int, TPerson *> Fathers, Mothers;
         std::map<int, std::unique_ptr<TMyData>> Families;
         QStringList Unresolved;
@@ -66,7 +70,10 @@ private:
     void readPersons();
     void indexByName(TPerson *person);
     void readValuesAndLinks();
+    void dropNameValueBeforeReading(size_t personIndex);
     void readRecord(QByteArray line, Record &record);
+    /// Sets the value of a NAME.x column in the first reading: ASCII without a wide copy.
+    void applyNamePart(TPerson *person, const TCsvFields &fields, int i, const QString &value);
     /// False when the column's path names no node the value can go to.
     bool applyValue(Record &record, const Column &column, QString value);
     void applySex(TPerson *person, const QString &value);
@@ -84,8 +91,6 @@ private:
     void guessSexes();
     void finishReport();
     void countDateValue(const QString &value);
-    /// Field i (from 0) of a record split by SplitCsvFields, trimmed; empty past its last field.
-    static QString field(const std::vector<QByteArray> &fields, int i);
 
     TOpenFamily &m_family; ///< the family read into
     QString m_path;
@@ -103,6 +108,12 @@ private:
     qint64 m_dataStart = 0;
 
     std::vector<TPerson *> m_persons;
+    /// Of each person whose record is long, in the order of m_persons: whether its NAME value
+    /// may go before the second reading (none of the columns touches the name's parts).
+    std::vector<bool> m_longRecord;
+    bool m_namePartColumns = false;
+    /// Persons by name, for the partner names of a file that has such a column.
+    bool m_indexNames = false;
     std::map<QString, TPerson *> m_byDisplayName, m_byChildListName;
     QHash<QString, TMyData *> m_coupleFamilies;
     /// The CHIL lines of the families children were added to, by the children they name.

@@ -2,6 +2,8 @@
 
 #include <QIODevice>
 
+#include <cstring>
+
 namespace
 {
 
@@ -18,6 +20,61 @@ void skipPartner(QIODevice &device, char first)
         return;
     if ((first == '\n' && next == '\r') || (first == '\r' && next == '\n'))
         device.skip(1);
+}
+
+// Where a CSV record ends in the chunk: the first line end outside double quotes, every quote
+// opening or closing a quoted stretch (`quoted` goes on from chunk to chunk); `got` for none.
+qsizetype csvRecordEnd(const char *chunk, qsizetype got, bool &quoted)
+{
+    qsizetype i = 0;
+    for (; i < got; ++i) {
+        const char c = chunk[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == '\n' || c == '\r'))
+            break;
+    }
+    return i;
+}
+
+// A record longer than this is read on in one piece of the size it needs: growing it step by
+// step would leave copies of it behind in the heap.
+constexpr qsizetype LongRecord = qsizetype(1) << 16;
+
+// The rest of a long CSV record from the device's position on (`quoted`: inside a quoted stretch
+// there): its end is found first, then its bytes are read into `record` at once.
+QByteArray finishLongCsvRecord(QIODevice &device, QByteArray record, bool quoted)
+{
+    const qint64 resume = device.pos();
+    char chunk[ChunkSize];
+    qint64 rest = 0;
+    char lineEnd = 0;
+    for (qsizetype got; !lineEnd && (got = device.read(chunk, ChunkSize)) > 0;) {
+        const qsizetype i = csvRecordEnd(chunk, got, quoted);
+        rest += i;
+        if (i < got)
+            lineEnd = chunk[i];
+    }
+    if (!device.seek(resume))
+        return record;
+    // Made of the size it needs at once: a record grown to it would have more room than bytes.
+    const qsizetype have = record.size();
+    QByteArray whole(have + qsizetype(rest), Qt::Uninitialized);
+    std::memcpy(whole.data(), record.constData(), size_t(have));
+    record = std::move(whole);
+    for (qint64 done = 0; done < rest;) {
+        const qint64 got = device.read(record.data() + have + done, rest - done);
+        if (got <= 0) {
+            record.truncate(have + qsizetype(done));
+            return record;
+        }
+        done += got;
+    }
+    if (lineEnd) {
+        device.skip(1);
+        skipPartner(device, lineEnd);
+    }
+    return record;
 }
 
 } // namespace
@@ -63,14 +120,7 @@ QByteArray ReadCsvRecordAnsi(QIODevice &device)
         const qsizetype got = device.peek(chunk, ChunkSize);
         if (got <= 0)
             return record; // the end of the file ends the record and any quoted stretch
-        qsizetype i = 0;
-        for (; i < got; ++i) {
-            const char c = chunk[i];
-            if (c == '"')
-                quoted = !quoted;
-            else if (!quoted && (c == '\n' || c == '\r'))
-                break;
-        }
+        const qsizetype i = csvRecordEnd(chunk, got, quoted);
         record.append(chunk, i);
         if (i < got) {
             device.skip(i + 1);
@@ -78,6 +128,8 @@ QByteArray ReadCsvRecordAnsi(QIODevice &device)
             return record;
         }
         device.skip(i);
+        if (record.size() >= LongRecord && !device.isSequential())
+            return finishLongCsvRecord(device, std::move(record), quoted);
     }
 }
 

@@ -996,3 +996,38 @@ QByteArray CopyNthWord(const char *text, int n)
             return QByteArray(start, p - start);
     }
 }
+
+QString CutLongLines(QString text, qsizetype maxChars)
+{
+    const auto cutAt = [&text, maxChars](qsizetype start, qsizetype end) {
+        qsizetype keep = start + maxChars;
+        if (keep < end && keep > start && text.at(keep - 1).isHighSurrogate())
+            --keep;
+        return keep;
+    };
+    bool anyLong = false;
+    for (qsizetype start = 0; start <= text.size() && !anyLong;) {
+        qsizetype end = text.indexOf(u'\n', start);
+        end = end < 0 ? text.size() : end;
+        anyLong = end - start > maxChars;
+        start = end + 1;
+    }
+    if (!anyLong)
+        return text;
+    QString cut;
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        const bool lastLine = end < 0;
+        end = lastLine ? text.size() : end;
+        if (end - start > maxChars) {
+            cut += QStringView(text).sliced(start, cutAt(start, end) - start);
+            cut += QChar(0x2026);
+        } else {
+            cut += QStringView(text).sliced(start, end - start);
+        }
+        if (!lastLine)
+            cut += u'\n';
+        start = end + 1;
+    }
+    return cut;
+}

@@ -103,6 +103,14 @@ QString RemoveLeadingRepeats(const QString &text, const QString &pattern);
 QString RemoveTrailingRepeats(const QString &text, const QString &pattern);
 /// Every run of blanks collapsed to one.
 QString CollapseSpaces(const QString &text);
+
+/// The most characters of one line that a view lays out: no window shows more of a line, and
+/// a line of megabytes (a name read from a damaged file) costs its view no more than this.
+constexpr qsizetype ShownLineChars = 10000;
+/// The text with each line longer than `maxChars` characters cut there and ended by "…"
+/// (U+2026); the text itself, not copied, when no line is that long. A character is never cut
+/// in two.
+QString CutLongLines(QString text, qsizetype maxChars = ShownLineChars);
 /// Every "\.\" replaced by "\".
 QByteArray RemoveCurrentDirParts(const QByteArray &path);
 QString RemoveCurrentDirParts(const QString &path);

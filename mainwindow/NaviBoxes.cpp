@@ -1,6 +1,7 @@
 #include "mainwindow/NaviBoxes.h"
 
 #include "foundation/MediaThumbnails.h"
+#include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/NaviModel.h"
@@ -123,7 +124,8 @@ void FillNaviBox(TNaviBox &box, const TNaviBoxGeometry &g, TPerson *person, TPer
             box.hint = cachedHint;
         } else {
             TMyData *family = person->GetFamily(person->GetFamilyIndexOfPartner(partner));
-            box.hint = BuildPersonInfoText(person, options.givenNamesFirst, family);
+            // A hint shows its lines unwrapped: what is past the screen's width is not laid out.
+            box.hint = CutLongLines(BuildPersonInfoText(person, options.givenNamesFirst, family));
         }
         box.colour = GetNaviBoxColour(person);
         if (box.picVisible) {

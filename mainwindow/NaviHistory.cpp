@@ -1,11 +1,14 @@
 #include "mainwindow/NaviHistory.h"
 
+#include "foundation/TextUtils.h"
 #include "localisation/Settings.h"
 #include "model/Person.h"
 
 QString TNaviHistory::EntryText(const TPerson *person)
 {
-    return person ? person->GetNameTextSurnameFirst(Settings().Allgemein.NurRufnamenImNavigator) : QString();
+    // The lists measure their entries: a name of megabytes is cut to what a list can show.
+    return person ? CutLongLines(person->GetNameTextSurnameFirst(Settings().Allgemein.NurRufnamenImNavigator))
+                  : QString();
 }
 
 void TNaviHistory::AddToBackHistory(TPerson *person)

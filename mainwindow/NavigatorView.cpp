@@ -1,4 +1,6 @@
 #include "mainwindow/NavigatorView.h"
+
+#include "foundation/TextUtils.h"
 #include "mainwindow/PersonSummaryHook.h"
 #include "mainwindow/ProgramFamily.h"
 
@@ -679,7 +681,8 @@ void TNavigatorView::ShowPersonInfoText(TPerson *person)
     else
         text = GetPersonDataText(person->GetIndiNode(), false, true, false, false);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_info->setPlainText(text);
+    // A line of megabytes would be laid out whole, though the memo shows a few lines of it.
+    m_info->setPlainText(CutLongLines(std::move(text)));
 }
 
 QString TNavigatorView::PersonInfoText() const

@@ -477,6 +477,9 @@ public:
     /// Sets the value at the path, creating missing steps unless the value is
     /// empty; a last step CONC/CONT appends. True when the data changed.
     bool SetValueAt(QByteArrayView path, const QString &value);
+    /// SetValueAt of the Latin-1 pieces one after another, made in one piece in the node: a
+    /// value of megabytes is neither widened nor joined apart first.
+    bool SetLatin1ValueAt(QByteArrayView path, std::initializer_list<QByteArrayView> pieces);
     /// Always appends a new last node (intermediate steps: last child listed
     /// exactly with the tag); returns the node that received the value.
     TMyData *AddValueAt(QByteArrayView path, const QString &value) { return AddValueAt(path, value, 0, nullptr); }
@@ -588,6 +591,9 @@ public:
     using TCallNameMarkConverter = QString (*)(const QString &givenNames);
     void NormalizeImportedName(TCallNameMarkConverter convertMarks = nullptr);
     void NormalizeImportedNameParts();
+    /// A NAME of which NormalizeImportedName (without a mark converter) only empties the value,
+    /// whatever that value is: one plain GIVN and one SURN line below it and nothing more.
+    bool IsPlainImportedName() const { return plainImportedNameGivn(nullptr) != nullptr; }
     void NormalizeImportedResidences();
 
     // ---- value lists and place links (ValueLists.cpp) --------------------------------
@@ -694,6 +700,10 @@ private:
     RecordInfo *recordInfo(bool create);
     void setLevelsBelow();
     TMyData *createChildForStep(QByteArrayView step);
+    /// The node a value at the path goes to, its missing steps made unless `make` is false
+    /// (then null); when the last step continues a value (CONC, CONT), the node it continues,
+    /// and `continuation` names the step.
+    TMyData *nodeForValueAt(QByteArrayView path, bool make, QByteArrayView &continuation);
     /// The node's clean-up before it goes; freeing: its whole database goes (nothing to undo).
     void beforeDestroy(bool freeing);
     void releaseStorage();

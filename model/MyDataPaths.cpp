@@ -54,24 +54,63 @@ QString TMyData::GetValueAt(QByteArrayView path) const
     return n ? n->GetValue() : QString();
 }
 
-bool TMyData::SetValueAt(QByteArrayView path, const QString &value)
+TMyData *TMyData::nodeForValueAt(QByteArrayView path, bool make, QByteArrayView &continuation)
 {
     TMyData *n = this;
     QByteArrayView step;
     while (!path.isEmpty()) {
         SplitTagPath(path, step, path);
         if (path.isEmpty() && isContinuation(step)) {
-            appendContinuation(n->m_value, step, value);
-            n->forgetLinkedPerson();
-            return true;
+            continuation = step;
+            return n;
         }
         TMyData *child = n->FindChild(step);
         if (!child) {
-            if (value.isEmpty())
-                return false;
+            if (!make)
+                return nullptr;
             child = n->createChildForStep(step);
         }
         n = child;
+    }
+    return n;
+}
+
+bool TMyData::SetLatin1ValueAt(QByteArrayView path, std::initializer_list<QByteArrayView> pieces)
+{
+    qsizetype size = 0;
+    for (const QByteArrayView piece : pieces)
+        size += piece.size();
+    QByteArrayView continuation;
+    TMyData *n = nodeForValueAt(path, size > 0, continuation);
+    if (n && continuation.isEmpty() && n->m_tag != KnownTag::PLAC) {
+        const bool changed = !n->m_value.equalsLatin1(pieces);
+        if (changed) {
+            n->m_value.assignLatin1(pieces);
+            ForgetVerbatimValue(n);
+        }
+        n->forgetLinkedPerson();
+        return changed;
+    }
+    if (!n)
+        return false;
+    // A continuation or a place: the wide road, which keeps their side effects.
+    QString value;
+    value.reserve(size);
+    for (const QByteArrayView piece : pieces)
+        value += QLatin1StringView(piece);
+    return SetValueAt(path, value);
+}
+
+bool TMyData::SetValueAt(QByteArrayView path, const QString &value)
+{
+    QByteArrayView continuation;
+    TMyData *n = nodeForValueAt(path, !value.isEmpty(), continuation);
+    if (!n)
+        return false;
+    if (!continuation.isEmpty()) {
+        appendContinuation(n->m_value, continuation, value);
+        n->forgetLinkedPerson();
+        return true;
     }
     const bool changed = !n->m_value.equals(value);
     if (n->m_tag == KnownTag::PLAC && changed) {

@@ -23,9 +23,25 @@ QString enclosedInSurnameMarks(const QString &text)
 
 /// A name part; characters that would act as text marks become blanks, so the marks
 /// added here are the only ones.
-QString nameValue(const TMyData *node, const char *path)
+/// The part at the path, marks blanked; cut to `limit` characters (and ended by "…") when that
+/// is not -1, read from the node in one copy of what is kept.
+QString nameValue(const TMyData *node, const char *path, qsizetype limit = -1)
 {
-    return BlankMarkCharacters(node->GetValueAt(path));
+    if (limit < 0)
+        return BlankMarkCharacters(node->GetValueAt(path));
+    const TMyData *part = node->FindAt(path);
+    if (!part)
+        return QString();
+    return BlankMarkCharacters(part->RawValue().visit([limit](auto text) -> QString {
+        QString head;
+        if (text.size() <= limit)
+            return head += text, head;
+        qsizetype keep = limit;
+        if (keep > 0 && QChar(text.at(keep - 1)).isHighSurrogate())
+            --keep;
+        (head += text.first(keep)) += QChar(0x2026);
+        return head;
+    }));
 }
 
 void addBlank(QString &text)
@@ -69,7 +85,8 @@ struct SurnameChoice {
 SurnameChoice chooseSurname(const TMyData *name, bool gedcomForm, const TNameFormatOptions &options)
 {
     SurnameChoice c;
-    const QString birth = JoinWithBlank(nameValue(name, "SPFX"), nameValue(name, "SURN"));
+    const QString birth =
+        JoinWithBlank(nameValue(name, "SPFX", options.PartChars), nameValue(name, "SURN", options.PartChars));
     if (gedcomForm || options.FamilyNameMode == 0) {
         c.Surname = birth;
         return c;
@@ -91,7 +108,8 @@ QString birthNamePart(const TMyData *name, const SurnameChoice &c, const TNameFo
 {
     if (options.FamilyNameMode != 2 || !c.MarriedUsed)
         return {};
-    const QString birth = JoinWithBlank(nameValue(name, "SPFX"), nameValue(name, "SURN"));
+    const QString birth =
+        JoinWithBlank(nameValue(name, "SPFX", options.PartChars), nameValue(name, "SURN", options.PartChars));
     if (birth.isEmpty() || birth.compare(c.MarriedName, Qt::CaseInsensitive) == 0)
         return {};
     return JoinWithBlank(options.BirthNameWord, birth);
@@ -108,6 +126,13 @@ TNameFormatOptions TNameFormatOptions::FromSettings()
     o.ShortenRINs = t.ShortenRINs;
     o.NumInOutputs = t.NumInOutputs;
     o.BirthNameWord = t.Geburtsname;
+    return o;
+}
+
+TNameFormatOptions TNameFormatOptions::ForView() const
+{
+    TNameFormatOptions o = *this;
+    o.PartChars = ShownLineChars;
     return o;
 }
 
@@ -131,9 +156,9 @@ QString TMyData::FormatName(bool gedcomForm, bool markCallName, bool markSurname
 {
     if (GetTag() != "NAME")
         return {};
-    QString text = nameValue(this, "NPFX");
+    QString text = nameValue(this, "NPFX", options.PartChars);
 
-    QString given = nameValue(this, "GIVN");
+    QString given = nameValue(this, "GIVN", options.PartChars);
     if (!given.isEmpty()) {
         addBlank(text);
         if (!gedcomForm) {
@@ -148,7 +173,7 @@ QString TMyData::FormatName(bool gedcomForm, bool markCallName, bool markSurname
     }
 
     if (!gedcomForm) {
-        const QString nick = nameValue(this, "NICK");
+        const QString nick = nameValue(this, "NICK", options.PartChars);
         if (!nick.isEmpty()) {
             addBlank(text);
             text += u'\'' + nick + u'\'';
@@ -181,7 +206,7 @@ QString TMyData::FormatName(bool gedcomForm, bool markCallName, bool markSurname
         }
     }
 
-    QString suffix = nameValue(this, "NSFX");
+    QString suffix = nameValue(this, "NSFX", options.PartChars);
     if (gedcomForm)
         suffix.replace(u'/', u'\\');
     text = JoinWithBlank(text, suffix);
@@ -207,7 +232,7 @@ QString TMyData::FormatNameSurnameFirst(bool markSurname, const TNameFormatOptio
 {
     if (GetTag() != "NAME")
         return {};
-    QString text = nameValue(this, "NPFX");
+    QString text = nameValue(this, "NPFX", options.PartChars);
 
     const SurnameChoice choice = chooseSurname(this, false, options);
     if (!choice.Surname.isEmpty()) {
@@ -231,13 +256,13 @@ QString TMyData::FormatNameSurnameFirst(bool markSurname, const TNameFormatOptio
         }
         text += part;
     };
-    const QString given = nameValue(this, "GIVN");
+    const QString given = nameValue(this, "GIVN", options.PartChars);
     if (!given.isEmpty())
         appendPart(markSurname ? UnderscoresToMarks(markCallNameIn(given, GetCallName())) : given);
-    const QString nick = nameValue(this, "NICK");
+    const QString nick = nameValue(this, "NICK", options.PartChars);
     if (!nick.isEmpty())
         appendPart(u'\'' + nick + u'\'');
-    const QString suffix = nameValue(this, "NSFX");
+    const QString suffix = nameValue(this, "NSFX", options.PartChars);
     if (!suffix.isEmpty())
         appendPart(suffix);
 

@@ -20,9 +20,14 @@ struct TNameFormatOptions {
     bool ShortenRINs = false; ///< a RIN shows only its part after the first ":"
     bool NumInOutputs = true; ///< output texts carry the identifier too
     QString BirthNameWord;    ///< "geb.": the word before the birth surname
+    /// Name parts longer than this many characters are cut there and ended by "…" (U+2026);
+    /// -1: never. Texts for views take what a line can show of a name of megabytes.
+    qsizetype PartChars = -1;
 
     /// The current program settings.
     static TNameFormatOptions FromSettings();
+    /// The same with the parts cut to what a view shows of a line (ShownLineChars).
+    TNameFormatOptions ForView() const;
     /// The same without identifier.
     TNameFormatOptions WithoutId() const
     {

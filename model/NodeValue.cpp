@@ -116,6 +116,40 @@ void TNodeValue::assignLatin1(QByteArrayView text)
     storeLatin1(n, [&text, n](char *to) { std::memcpy(to, text.data(), size_t(n)); });
 }
 
+void TNodeValue::assignLatin1(std::initializer_list<QByteArrayView> pieces)
+{
+    qsizetype n = 0;
+    for (const QByteArrayView piece : pieces)
+        n += piece.size();
+    if (n == 0) {
+        release();
+        return;
+    }
+    storeLatin1(n, [&pieces](char *to) {
+        for (const QByteArrayView piece : pieces) {
+            std::memcpy(to, piece.data(), size_t(piece.size()));
+            to += piece.size();
+        }
+    });
+}
+
+bool TNodeValue::equalsLatin1(std::initializer_list<QByteArrayView> pieces) const
+{
+    qsizetype n = 0;
+    for (const QByteArrayView piece : pieces)
+        n += piece.size();
+    if (n != size())
+        return false;
+    qsizetype at = 0;
+    for (const QByteArrayView piece : pieces) {
+        if (isLatin1() ? latin1Bytes().sliced(at, piece.size()) != piece
+                       : utf16().sliced(at, piece.size()) != QLatin1StringView(piece))
+            return false;
+        at += piece.size();
+    }
+    return true;
+}
+
 void TNodeValue::append(QStringView text)
 {
     const qsizetype old = size();

@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <cstring>
+#include <initializer_list>
 
 class TNodeValue
 {
@@ -41,6 +42,11 @@ public:
     void assign(QStringView text);
     /// assign() of the Latin-1 characters of the bytes, stored as assign() stores them.
     void assignLatin1(QByteArrayView text);
+    /// assignLatin1() of the pieces one after another, made in one piece (the pieces may lie in
+    /// this value: they are copied before its old block goes).
+    void assignLatin1(std::initializer_list<QByteArrayView> pieces);
+    /// The text is the Latin-1 pieces one after another.
+    bool equalsLatin1(std::initializer_list<QByteArrayView> pieces) const;
     void append(QStringView text);
     void clear() { release(); }
 

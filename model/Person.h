@@ -376,6 +376,9 @@ public:
     QString FormatPrimaryNameSurnameFirst(bool markSurname) const;
     QString GetPrimaryNameSurnameFirst() const;
     QString GetPrimaryNameSurnameFirstWithoutId() const;
+    /// GetPrimaryName or GetPrimaryNameSurnameFirst for a view: each part cut to what a line
+    /// shows (TNameFormatOptions::ForView), so a name of megabytes is never copied whole.
+    QString GetPrimaryNameForView(bool surnameFirst) const;
 
     // ---- ages and living state (PersonAges.cpp); unknown ages are UnknownAge
     /// Whole years: up to today for a living person, else up to the death date.
@@ -395,8 +398,9 @@ public:
     bool CouldBeAliveAt(const QString &dateText) const;
 
     // ---- summary and short texts (PersonSummary.cpp)
-    /// The navigator's summary: name, religion and occupation, life events, one line
-    /// per family with the marriage caption and the partner; lines joined with CR LF.
+    /// The navigator's summary: name (its parts as far as a view shows them), religion and
+    /// occupation, life events, one line per family with the marriage caption and the partner;
+    /// lines joined with CR LF.
     QString BuildSummaryText();
     /// "birth - death" with christening or burial in parentheses standing in, "..."
     /// for an unknown start or a dead person's unknown end.

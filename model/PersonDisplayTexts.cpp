@@ -145,7 +145,8 @@ QString BuildPersonInfoText(const TPerson *person, bool givenNameFirst, TMyData 
     if (!person)
         return {};
     const QString summary = GetLifeSummaryTextWithMarriage(person, family);
-    const QString name = givenNameFirst ? person->GetPrimaryName() : person->GetPrimaryNameSurnameFirst();
+    // A hint shows the name's start: a name of megabytes is not copied whole for it.
+    const QString name = person->GetPrimaryNameForView(!givenNameFirst);
     return JoinNonEmpty(name, summary, lineFeed());
 }
 

@@ -27,8 +27,8 @@ QString GetLifeSummaryTextWithWords(const TPerson *person, bool withAge, bool wi
 /// "70 Years", "~ 12 Years" for an approximate age; empty when unknown.
 QString GetAgeText(const TPerson *person);
 
-/// The primary name (given names first or surname first) and, on a second line
-/// (LF), the life summary with age and marriage.
+/// The primary name (given names first or surname first, its parts as far as a view shows
+/// them) and, on a second line (LF), the life summary with age and marriage.
 QString BuildPersonInfoText(const TPerson *person, bool givenNameFirst, TMyData *family);
 QString GetPersonInfoText(const TPerson *person);
 QString GetPersonInfoTextEx(const TPerson *person, bool givenNameFirst);

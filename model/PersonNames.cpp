@@ -32,6 +32,35 @@ struct NameParts {
 
 using Compose = std::function<QString(const NameParts &)>;
 
+/// The most characters of a name part that fitting a name into a label looks at: far more than
+/// any label shows (FitsWidth measures twice its pixels in characters), so a normal name is
+/// never cut, while a part of megabytes is not split into its words again and again.
+qsizetype fittedPartChars(const TNameFitTarget &label)
+{
+    return std::max<qsizetype>(1000, 4 * qsizetype(std::max(label.Width, 0)) + 16);
+}
+
+/// The part cut to `limit` characters and marked "…" (U+2026) when longer; a character is
+/// never cut in two.
+QString cutForFitting(QString part, qsizetype limit)
+{
+    if (part.size() <= limit)
+        return part;
+    qsizetype keep = limit;
+    if (keep > 0 && part.at(keep - 1).isHighSurrogate())
+        --keep;
+    part.truncate(keep);
+    part += QChar(0x2026);
+    return part;
+}
+
+/// Every part cut for fitting (cutForFitting).
+void cutPartsForFitting(NameParts &p, qsizetype limit)
+{
+    for (QString *part : {&p.P, &p.G, &p.F, &p.S, &p.E, &p.X, &p.I})
+        *part = cutForFitting(std::move(*part), limit);
+}
+
 /// The parts without their outer blanks, those not empty joined by one blank: what
 /// joining them one after another with JoinWithBlank gives, made in one piece.
 QString joinWithBlanks(std::initializer_list<QStringView> parts)
@@ -92,6 +121,19 @@ struct TNameNodes {
     {
     }
     QString part(TagId tag) const { return ChildValueById(name, tag); }
+    /// The part cut as a fitted name takes it (cutForFitting), read from the node in one copy
+    /// of what is kept.
+    QString partHead(TagId tag, qsizetype limit) const
+    {
+        const TMyData *child = name ? name->FindChildById(tag) : nullptr;
+        if (!child)
+            return QString();
+        return child->RawValue().visit([limit](auto text) {
+            QString head;
+            head += text.first(std::min(text.size(), limit + 1));
+            return cutForFitting(std::move(head), limit);
+        });
+    }
     QString callName() const { return name ? name->GetCallName() : QString(); }
     QString callNameOrFirstGiven() const
     {
@@ -279,8 +321,11 @@ QString TPerson::BuildNameText(const TPerson *person, const TNameFitTarget *labe
     const TNameNodes nodes(person);
     const TNamePartTags &tags = NamePartTags();
     NameParts p;
+    const qsizetype limit = label ? fittedPartChars(*label) : -1;
     if (callNameOnly) {
         p.G = nodes.callNameOrFirstGiven();
+    } else if (label) {
+        p.G = nodes.partHead(KnownTag::GIVN, limit);
     } else {
         p.G = nodes.part(KnownTag::GIVN);
         if (forOutput)
@@ -293,8 +338,11 @@ QString TPerson::BuildNameText(const TPerson *person, const TNameFitTarget *labe
     p.X = nodes.part(tags.NSFX);
     chooseSurnames(nodes, options, true, p);
 
+    if (label)
+        cutPartsForFitting(p, limit);
     QString r =
-        label ? fitToLabel(p, nodes.callNameOrFirstGiven(), *label, composeGivenFirst) : composeGivenFirst(p);
+        label ? fitToLabel(p, cutForFitting(nodes.callNameOrFirstGiven(), limit), *label, composeGivenFirst)
+              : composeGivenFirst(p);
     return r.isEmpty() ? kNoName : r;
 }
 
@@ -314,7 +362,10 @@ QString TPerson::BuildNameTextSurnameFirst(const TPerson *person, const TNameFit
     const TNameNodes nodes(person);
     const TNamePartTags &tags = NamePartTags();
     NameParts p;
-    p.G = callNameOnly ? nodes.callNameOrFirstGiven() : nodes.part(KnownTag::GIVN);
+    const qsizetype limit = label ? fittedPartChars(*label) : -1;
+    p.G = callNameOnly ? nodes.callNameOrFirstGiven()
+          : label      ? nodes.partHead(KnownTag::GIVN, limit)
+                       : nodes.part(KnownTag::GIVN);
     if (!shortForm && !label)
         p.P = nodes.part(tags.NPFX);
     if (!shortForm) {
@@ -323,7 +374,10 @@ QString TPerson::BuildNameTextSurnameFirst(const TPerson *person, const TNameFit
     }
     chooseSurnames(nodes, options, !shortForm, p);
 
-    QString r = label ? fitToLabel(p, nodes.callNameOrFirstGiven(), *label, composeSurnameFirstFitted)
+    if (label)
+        cutPartsForFitting(p, limit);
+    QString r = label ? fitToLabel(p, cutForFitting(nodes.callNameOrFirstGiven(), limit), *label,
+                                   composeSurnameFirstFitted)
                       : composeSurnameFirst(p);
     if (r.isEmpty() && !shortForm)
         r = kNoName;
@@ -425,6 +479,16 @@ QString TPerson::GetNameTextSurnameFirstFitted(const TNameFitTarget &label, bool
     if (!Settings().Textbausteine.NumInNavigator)
         options = options.WithoutId();
     return BuildNameTextSurnameFirst(this, &label, callNameOnly, false, options);
+}
+
+QString TPerson::GetPrimaryNameForView(bool surnameFirst) const
+{
+    const TMyData *name = GetPrimaryNameNode();
+    if (!name)
+        return QString();
+    const TNameFormatOptions options = TNameFormatOptions::FromSettings().ForView();
+    return surnameFirst ? name->FormatNameSurnameFirst(false, options)
+                        : name->FormatName(false, false, false, options);
 }
 
 QString TPerson::FormatPrimaryNameSurnameFirst(bool markSurname) const

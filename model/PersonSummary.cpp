@@ -102,8 +102,8 @@ QString TPerson::BuildSummaryText()
         return {};
     ClearOutputMarks();
     const QString &crlf = CrLf();
-    QString text =
-        Settings().Allgemein.VornamenZuerstImNavigator ? GetPrimaryName() : GetPrimaryNameSurnameFirst();
+    // A text for views: a name of megabytes is taken as far as a line shows it.
+    QString text = GetPrimaryNameForView(!Settings().Allgemein.VornamenZuerstImNavigator);
 
     TMyData *religion = record->FindChild("RELI");
     TMyData *occupation = GetNthTagNode("OCCU", GetPrimaryOccupationIndex());

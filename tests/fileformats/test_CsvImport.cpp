@@ -339,15 +339,16 @@ TEST_F(CsvImportTest, WholeNamesAreSplitIntoSurnameAndGivenNames)
         const char *value;
         const char *expectedSurname;
         const char *expectedGiven;
+        const char *expectedName; // the whole name is made only when the parts are merged
     };
     const Case cases[] = {
-        {"", "", "Anna Maria /Maier/", "Maier", "Anna Maria"},
-        {"", "", "Anna Maria Maier", "Maier", "Anna Maria"},
-        {"", "", "Maier", "(Maier)", ""},
-        {"Maier", "", "Huber", "Maier Huber", ""},
-        {"Maier", "Anna", "Anna", "Maier", "Anna"},
-        {"Maier", "Anna", "Eva Huber", "Maier (Huber)", "Anna (Eva)"},
-        {"Maier", "Anna", "  ", "Maier", "Anna"},
+        {"", "", "Anna Maria /Maier/", "Maier", "Anna Maria", "Anna Maria /Maier/"},
+        {"", "", "Anna Maria Maier", "Maier", "Anna Maria", "Anna Maria /Maier/"},
+        {"", "", "Maier", "(Maier)", "", "/(Maier)/"},
+        {"Maier", "", "Huber", "Maier Huber", "", "/Maier Huber/"},
+        {"Maier", "Anna", "Anna", "Maier", "Anna", ""},
+        {"Maier", "Anna", "Eva Huber", "Maier (Huber)", "Anna (Eva)", "Anna (Eva) /Maier (Huber)/"},
+        {"Maier", "Anna", "  ", "Maier", "Anna", ""},
     };
     for (const Case &c : cases) {
         auto *person = new TPerson(CurrentFamily().Database);
@@ -356,9 +357,59 @@ TEST_F(CsvImportTest, WholeNamesAreSplitIntoSurnameAndGivenNames)
             person->SetValueAt("NAME.SURN", QString::fromUtf8(c.surname));
         if (*c.given)
             person->SetValueAt("NAME.GIVN", QString::fromUtf8(c.given));
+        // The wide road and the one of Latin-1 bytes merge alike.
+        TPerson *latin1 = new TPerson(CurrentFamily().Database);
+        AppendPersonToChain(CurrentFamily(), latin1);
+        for (const char *path : {"NAME.SURN", "NAME.GIVN"})
+            latin1->SetValueAt(path, person->GetValueAt(path));
         ApplyCsvName(person, QString::fromUtf8(c.value));
-        EXPECT_EQ(person->GetValueAt("NAME.SURN"), QString::fromUtf8(c.expectedSurname)) << c.value;
-        EXPECT_EQ(person->GetValueAt("NAME.GIVN"), QString::fromUtf8(c.expectedGiven)) << c.value;
+        const QByteArray bytes = c.value;
+        ApplyCsvName(latin1, bytes, QLatin1StringView(bytes));
+        const QString given = QString::fromUtf8(c.expectedGiven);
+        const QString surname = QString::fromUtf8(c.expectedSurname);
+        for (TPerson *p : {person, latin1}) {
+            EXPECT_EQ(p->GetValueAt("NAME.SURN"), surname) << c.value;
+            EXPECT_EQ(p->GetValueAt("NAME.GIVN"), given) << c.value;
+            EXPECT_EQ(p->GetValueAt("NAME"), QString::fromUtf8(c.expectedName)) << c.value;
+        }
+    }
+}
+
+// A name of many given names, more than a record the reader takes in one step, comes out as a
+// short one does, in every shape of file that reads it on another road.
+TEST_F(CsvImportTest, ALongNameReadsAsAShortOneDoes)
+{
+    struct Shape {
+        const char *what;
+        QByteArray header, before, after;
+    };
+    const Shape shapes[] = {
+        {"plain cell", "NAME;SEX", "", ";M"},
+        {"quoted cell", "NAME;SEX", "\"", "\";M"},
+        {"identifier mode", "REFN;NAME", "I1;", ""},
+        {"beside a name part", "NAME;NAME.NICK", "", ";Nick"},
+        {"with a partner column", "NAME;SEX;MARR.SPOU.NAME", "", ";M;Eva Huber"},
+        {"not ASCII", "NAME;SEX", "J\xC3\xBCrgen ", ";M"},
+    };
+    QByteArray many;
+    while (many.size() < 100000)
+        many += "Hans Karl Wilhelm ";
+    for (const QByteArray &given : {QByteArray("Anna Maria"), many.trimmed()}) {
+        for (const Shape &shape : shapes) {
+            const QByteArray text =
+                shape.header + "\r\n" + shape.before + given + " Viel" + shape.after + "\r\n";
+            ASSERT_TRUE(importText(text)) << shape.what;
+            TPerson *person = GetFirstPersonInChain(CurrentFamily());
+            ASSERT_TRUE(person) << shape.what;
+            const QString expected =
+                QString::fromUtf8(shape.before.endsWith(' ') ? shape.before + given : given);
+            EXPECT_EQ(person->GetValueAt("NAME.GIVN"), expected) << shape.what << " " << given.size();
+            EXPECT_EQ(person->GetValueAt("NAME.SURN"), QStringLiteral("Viel")) << shape.what;
+            EXPECT_EQ(person->GetValueAt("NAME"), expected + QStringLiteral(" /Viel/")) << shape.what;
+            if (shape.after == ";Nick")
+                EXPECT_EQ(person->GetValueAt("NAME.NICK"), QStringLiteral("Nick"));
+            EXPECT_EQ(personCount(), shape.header.contains("SPOU") ? 2 : 1) << shape.what;
+        }
     }
 }
 

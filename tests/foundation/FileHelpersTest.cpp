@@ -211,6 +211,12 @@ TEST(FileReaders, CsvRecordsKeepQuotedSeparatorsAndLineBreaks)
               (QList<QByteArray>{"Name;Ort;Notiz", "a;\"b\"\"c\";\"d\ne\"", "f",
                                  "\"M\xFCller; Hans\";\"Berlin\r\nMitte\";x", "", "letzte"}));
     EXPECT_EQ(csvRecords("a;\"open\nquote\nto the end"), (QList<QByteArray>{"a;\"open\nquote\nto the end"}));
+    // A record of more than 64 KiB is read on in one piece: the same records, its long stretch
+    // inside quotes or not, with every kind of line end after it and a quote left open.
+    const QByteArray pad(70000, 'x');
+    EXPECT_EQ(csvRecords("\"" + pad + "\n" + pad + "\";" + pad + "\r\nb\n\r" + pad + "\r" + pad + "\n"),
+              (QList<QByteArray>{"\"" + pad + "\n" + pad + "\";" + pad, "b", pad, pad}));
+    EXPECT_EQ(csvRecords(pad + ";\"" + pad + "\nrest"), (QList<QByteArray>{pad + ";\"" + pad + "\nrest"}));
 
     const QList<QString> expected{QStringLiteral("a;\"b\nc\""), QStringLiteral("d\u20AC")};
     EXPECT_EQ(wideRecords(QStringLiteral("a;\"b\nc\"\nd\u20AC\n")), expected) << "LF-only UTF-16";

@@ -338,3 +338,21 @@ TEST(TextHelpers, SmallHelpers)
     EXPECT_EQ(CopyNthWord("one", 2), QByteArray());
     EXPECT_EQ(CopyNthWord(nullptr, 1), QByteArray());
 }
+
+TEST(TextHelpers, LongLinesAreCutToWhatAViewShows)
+{
+    const QString dots(QChar(0x2026));
+    struct Case {
+        QString text, cut;
+    };
+    const Case cases[] = {
+        {S("abc\ndef\n"), S("abc\ndef\n")},
+        {S("abcdef\nab\nabcd"), S("abcd") + dots + S("\nab\nabcd")},
+        {S("\nabcde\n"), S("\nabcd") + dots + S("\n")},
+        {S("abc") + QChar(0xD83D) + QChar(0xDE00) + S("z"), S("abc") + dots}, // no half character
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CutLongLines(c.text, 4), c.cut) << c.text.toStdString();
+    const QString shortText = S("kurz\nText");
+    EXPECT_EQ(CutLongLines(shortText).constData(), shortText.constData()) << "not copied";
+}

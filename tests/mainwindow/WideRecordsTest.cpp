@@ -15,6 +15,7 @@
 #include "ProgramTestSupport.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
@@ -40,6 +41,16 @@ protected:
     static TNavigatorView::TBoxRef centre() { return {TNavigatorView::TBoxKind::Slot, 1}; }
 };
 
+// Every line of a text at most as long as a view lays out, a cut one ended by "…".
+void expectLinesCut(const QString &text, const char *what)
+{
+    for (const QString &line : text.split(u'\n')) {
+        EXPECT_LE(line.size(), ShownLineChars + 1) << what;
+        if (line.size() > ShownLineChars)
+            EXPECT_TRUE(line.endsWith(QChar(0x2026))) << what;
+    }
+}
+
 TEST_F(WideRecordsTest, EightThousandGivenNamesFitTheCentreBox)
 {
     if (wzhtest::badInputFile("gedcom_name_8000_given_names.ged").isEmpty())
@@ -59,6 +70,49 @@ TEST_F(WideRecordsTest, EightThousandGivenNamesFitTheCentreBox)
     font.setPointSize(box->namePt);
     font.setBold(box->bold);
     EXPECT_LE(QFontMetrics(font).horizontalAdvance(box->main), box->mainRect.width());
+}
+
+// A name of megabytes, in a CSV cell and on a GEDCOM NAME line, opened through File → Open:
+// the navigator shows its start in the centre box, the person text and the box hint, and lays
+// out no more of it than they can show; the data keeps the whole name.
+TEST_F(WideRecordsTest, ANameOfMegabytesShowsItsStart)
+{
+    QByteArray given;
+    while (given.size() < (2 << 20))
+        given += "Hans Karl Wilhelm Friedrich Otto Maximilian ";
+    given = given.trimmed();
+    struct Kind {
+        const char *item, *file;
+        QByteArray text;
+    };
+    const Kind kinds[] = {
+        {"CSVDatei2", "name.csv", "NAME;SEX\r\n" + given + " Viel;M\r\n"},
+        {"GEDCOMDatei1", "name.ged",
+         "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME " + given +
+             " /Viel/\n1 SEX M\n0 TRLR\n"},
+    };
+    for (const Kind &kind : kinds) {
+        const QString path = folder.filePath(QString::fromLatin1(kind.file));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(kind.text);
+        out.close();
+        TScriptedMessageBoxes boxes;
+        TScriptedFileDialogs dialogs{path};
+        form->Item(kind.item)->trigger();
+        ASSERT_EQ(dialogs.Count(), 1) << kind.file;
+        const TPerson *person = CurrentFamily().CurrentPerson;
+        ASSERT_NE(person, nullptr) << kind.file;
+        EXPECT_EQ(person->GetValueAt("NAME.GIVN").size(), given.size()) << kind.file;
+
+        const TNavigatorView *navigator = form->NavigatorPanel;
+        EXPECT_EQ(navigator->BoxName(centre()), QStringLiteral("Viel, Hans")) << kind.file;
+        const QString text = navigator->PersonInfoText();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Viel, Hans Karl Wilhelm Friedrich"))) << kind.file;
+        expectLinesCut(text, kind.file);
+        EXPECT_TRUE(navigator->BoxHint(centre()).contains(QStringLiteral("Hans Karl Wilhelm"))) << kind.file;
+        expectLinesCut(navigator->BoxHint(centre()), kind.file);
+    }
 }
 
 TEST_F(WideRecordsTest, APartnerInTwentyThousandFamiliesShowsEveryFamily)

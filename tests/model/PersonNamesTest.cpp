@@ -257,6 +257,29 @@ TEST_F(PersonNames, ALongNameIsFittedWithoutMeasuringItOnceForEveryGivenName)
     EXPECT_LT(measured, 3 * 17000) << "characters measured, surname first";
 }
 
+// A name for a view is the name as the other texts give it, but for a part longer than a line
+// shows, which is cut there and ends in "…"; the person keeps the whole part.
+TEST_F(PersonNames, NamesForViewsCutAPartOfMegabytesOnly)
+{
+    Settings().Textbausteine.NoAfterName = 0;
+    Settings().Textbausteine.FamilyNameMode = 0;
+    TPerson *plain =
+        person("1 NAME Hans /Berg/\n2 NPFX Dr.\n2 GIVN Hans\n2 SURN Berg\n2 NSFX jr.\n2 NICK Hansi");
+    EXPECT_EQ(plain->GetPrimaryNameForView(false), plain->GetPrimaryName());
+    EXPECT_EQ(plain->GetPrimaryNameForView(true), plain->GetPrimaryNameSurnameFirst());
+    QByteArray given;
+    while (given.size() < 3 * ShownLineChars)
+        given += "Friedrich ";
+    given = given.trimmed();
+    LoadPersons(db, ("0 @I2@ INDI\n1 NAME\n2 GIVN " + given + "\n2 SURN Berg").constData());
+    TPerson *wide = p("@I2@");
+    ASSERT_NE(wide, nullptr);
+    const QString cut = QString::fromLatin1(given.left(ShownLineChars)) + QChar(0x2026);
+    EXPECT_EQ(wide->GetPrimaryNameForView(false), cut + QStringLiteral(" Berg"));
+    EXPECT_EQ(wide->GetPrimaryNameForView(true), QStringLiteral("Berg, ") + cut);
+    EXPECT_EQ(wide->GetPrimaryName(), QString::fromLatin1(given) + QStringLiteral(" Berg"));
+}
+
 // ---- shortening helpers ----------------------------------------------------------------------
 
 TEST(NameShortening, InitialsAndOneGivenNameAtATime)

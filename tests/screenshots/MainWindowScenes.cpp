@@ -223,6 +223,33 @@ TEST_F(MainWindowScenes, SmallDialogsAtTheSizeTheyOpenWith)
     });
 }
 
+// A CSV file whose one person has a name of two megabytes, married to a partner of a plain
+// name: the navigator shows the start of the name in the box, the person text and the partner's
+// box, and the go-to list shows its row.
+TEST_F(MainWindowScenes, ANameOfMegabytesInTheNavigator)
+{
+    QByteArray text = "NAME;SEX;MARR.SPOU.NAME\r\n";
+    while (text.size() < (2 << 20))
+        text += "Hans Karl Wilhelm Friedrich Otto Maximilian ";
+    text += "Viel;M;Eva Huber\r\n";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("langer-name.csv"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(text) == text.size());
+    out.close();
+    TScriptedMessageBoxes boxes;
+    ASSERT_NO_FATAL_FAILURE(OpenAndShow(path));
+    InEachLanguage([this](const QString &language) {
+        form->ShowPerson(GetFirstPersonInChain(CurrentFamily()));
+        shots::ExpectPicture(*form, QStringLiteral("navigator-huge-name-") + language);
+        TPersSuche2Form &goTo = PersSuche2Form();
+        goTo.FillList();
+        shots::ExpectSnap(goTo, QStringLiteral("goto-huge-name-") + language);
+        goTo.hide();
+        ReleasePersSuche2Form();
+    });
+}
+
 // royal92's Queen Victoria in the navigator: her marriage to Albert holds "1 DIV N", so neither
 // her person text nor Albert's box marks a divorce.
 TEST_F(MainWindowScenes, Royal92VictoriaInTheNavigator)
