@@ -100,6 +100,10 @@ void TFamilyLinkRepair::RemoveFamily(TMyData *family)
 void TFamilyLinkRepair::CollectFamilyNamers()
 {
     m_familyNamers.clear();
+    // A family is named by its partners and children: the keys are about as many as the
+    // families, and a table made that large at once is not rebuilt over and over as it fills.
+    if (const TRecordList *families = m_db.GetRecordList("FAM"))
+        m_familyNamers.reserve(families->Count());
     for (const QByteArray &xref : XrefsOf(m_db, "INDI")) {
         TPerson *person = m_db.FindPerson(QByteArrayView(xref));
         if (!person)
