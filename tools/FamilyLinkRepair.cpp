@@ -621,10 +621,12 @@ int TFamilyLinkRepair::JoinDuplicateFamiliesOf(TPerson *person, bool parents)
     TMyData *a = nullptr;
     TFamilyCouple couple;
     auto refresh = [&] {
-        families = parents ? person->GetParentFamilies() : person->GetFamilies();
+        // With fewer than two lines there is no pair, and nothing needs to be looked up.
+        const int lines = parents ? person->CountTagChildren("FAMC") : person->GetFamilyCount();
+        families = lines < 2 ? QList<TMyData *>() : parents ? person->GetParentFamilies() : person->GetFamilies();
         couples.clear();
         if (families.size() < 2)
-            return; // no pair to compare
+            return;
         couples.reserve(families.size());
         for (const TMyData *f : families)
             couples.append(TFamilyCouple(f));
