@@ -188,6 +188,14 @@ long long minorPageFaults()
     return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt : 0;
 }
 
+double systemSeconds()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    return double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
+}
+
 void WritePhotoJpeg(const QString &path, int width, int height, int seed)
 {
     QImage image(width, height, QImage::Format_RGB32);

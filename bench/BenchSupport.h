@@ -52,6 +52,10 @@ bool resetPeakMemory();
 /// Minor page faults of this process so far (each one a fresh page the kernel clears or maps).
 long long minorPageFaults();
 
+/// Processor time this process spent in the kernel so far, in seconds (where the clearing of
+/// fresh pages shows).
+double systemSeconds();
+
 /// Writes a photo-like JPEG (a gradient with coloured blocks, quality 90) of the size; the
 /// seed varies its colours, so that photos of one size differ.
 void WritePhotoJpeg(const QString &path, int width, int height, int seed = 0);

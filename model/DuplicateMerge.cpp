@@ -405,16 +405,27 @@ bool joinDoubledFamilies(TOpenFamily &family, TPerson *person, const char *tag)
     for (int i = 0; i < indi->GetChildCount(); ++i)
         if (TMyData *line = indi->GetChild(i); line && line->GetTag() == tag)
             lines.append(line);
+    if (lines.size() < 2)
+        return false;
+    // Each family and what the test for one couple compares, read once for all pairs.
+    QList<TMyData *> families;
+    QList<TFamilyCouple> couples;
+    families.reserve(lines.size());
+    couples.reserve(lines.size());
+    for (const TMyData *line : lines) {
+        families.append(FamilyOfLink(line));
+        couples.append(TFamilyCouple(families.back()));
+    }
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         for (qsizetype j = i + 1; j < lines.size(); ++j) {
             if (lines[i]->GetValue() == lines[j]->GetValue()) {
                 delete lines[j];
                 return true;
             }
-            TMyData *fi = FamilyOfLink(lines[i]);
-            TMyData *fj = FamilyOfLink(lines[j]);
+            TMyData *fi = families[i];
+            TMyData *fj = families[j];
             TPersonList kept, dropped;
-            if (fi && fj && fi != fj && IsSameFamily(fi, fj) &&
+            if (fi && fj && fi != fj && IsSameFamily(couples[i], couples[j]) &&
                 MergeData(family, fi, fj, &kept, &dropped)) {
                 delete fj;
                 // Children the merge took for one are not merged here: each stays a child.

@@ -230,14 +230,30 @@ bool FamiliesMatchByDateOrChild(const TOpenFamily &family, const TMyData *f, con
     return false;
 }
 
+TFamilyCouple::TFamilyCouple(const TMyData *family) : Family(family)
+{
+    if (!family)
+        return;
+    MarriageDate = family->GetValueAt("MARR.DATE");
+    MarriagePlace = family->GetValueAt("MARR.PLAC");
+    Husband = family->GetHusband();
+    Wife = family->GetWife();
+    Children = family->GetFamilyChildCount();
+}
+
 bool IsSameFamily(const TMyData *f, const TMyData *g)
 {
-    if (!f || !g)
+    return f && g && IsSameFamily(TFamilyCouple(f), TFamilyCouple(g));
+}
+
+bool IsSameFamily(const TFamilyCouple &f, const TFamilyCouple &g)
+{
+    if (!f.Family || !g.Family)
         return false;
-    const QString fd = f->GetValueAt("MARR.DATE");
-    const QString fp = f->GetValueAt("MARR.PLAC");
-    const QString gd = g->GetValueAt("MARR.DATE");
-    const QString gp = g->GetValueAt("MARR.PLAC");
+    const QString &fd = f.MarriageDate;
+    const QString &fp = f.MarriagePlace;
+    const QString &gd = g.MarriageDate;
+    const QString &gp = g.MarriagePlace;
     auto fits = [](const QString &x, const QString &y) {
         return x.isEmpty() || y.isEmpty() || equalNoCase(x, y) || x.contains(y) || y.contains(x);
     };
@@ -245,19 +261,18 @@ bool IsSameFamily(const TMyData *f, const TMyData *g)
     const bool gEmpty = gd.isEmpty() && gp.isEmpty();
     if (!fEmpty && !gEmpty && !(fits(fd, gd) && fits(fp, gp)))
         return false;
-    TPerson *fh = f->GetHusband();
-    TPerson *fw = f->GetWife();
-    TPerson *gh = g->GetHusband();
-    TPerson *gw = g->GetWife();
+    const TPerson *fh = f.Husband;
+    const TPerson *fw = f.Wife;
+    const TPerson *gh = g.Husband;
+    const TPerson *gw = g.Wife;
     if (fh && fh == gh && fw && fw == gw)
         return true;
     const bool husbandsAndWifeMissing = fh == gh && (!fw || !gw);
     const bool wivesAndHusbandMissing = fw == gw && (!fh || !gh);
-    if ((husbandsAndWifeMissing || wivesAndHusbandMissing) && f->GetFamilyChildCount() > 0 &&
-        g->GetFamilyChildCount() > 0) {
-        const bool gSmaller = g->GetFamilyChildCount() < f->GetFamilyChildCount();
-        const TMyData *smaller = gSmaller ? g : f;
-        const TMyData *other = gSmaller ? f : g;
+    if ((husbandsAndWifeMissing || wivesAndHusbandMissing) && f.Children > 0 && g.Children > 0) {
+        const bool gSmaller = g.Children < f.Children;
+        const TMyData *smaller = gSmaller ? g.Family : f.Family;
+        const TMyData *other = gSmaller ? f.Family : g.Family;
         TChildLineIndex lines;
         for (const TPerson *child : smaller->GetFamilyChildren())
             if (child && !holdsChild(lines, other, child))

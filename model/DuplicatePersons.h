@@ -36,6 +36,18 @@ bool IsVagueDateText(const QString &text);
 bool FamiliesMatchByDateOrChild(const TOpenFamily &family, const TMyData *f, const TMyData *g);
 /// Two family records describing the same couple.
 bool IsSameFamily(const TMyData *f, const TMyData *g);
+/// What IsSameFamily compares of a family record, read once for a walk over many pairs.
+struct TFamilyCouple {
+    explicit TFamilyCouple(const TMyData *family = nullptr);
+    const TMyData *Family;
+    QString MarriageDate;
+    QString MarriagePlace;
+    TPerson *Husband = nullptr;
+    TPerson *Wife = nullptr;
+    int Children = 0;
+};
+/// IsSameFamily of the two records, as read into f and g (and not changed since).
+bool IsSameFamily(const TFamilyCouple &f, const TFamilyCouple &g);
 /// Some person of the family's chain is the same person as its chain neighbour.
 bool HasDuplicateNeighbours(const TOpenFamily &family);
 /// Makes the record merge use this duplicate test (idempotent).

@@ -232,6 +232,8 @@ public:
     /// record that names this person; returns the number of repaired lines.
     int RepairDanglingFamilyLinks();
     TMyData *GetParentFamily(int i) const;
+    /// The family of every FAMC line in order, null for a line naming no record, in one pass.
+    QList<TMyData *> GetParentFamilies() const;
     TMyData *GetFirstParentFamily() const { return GetParentFamily(0); }
     TMyData *FindParentFamilyOf(const TPerson *parent1, const TPerson *parent2) const;
     /// Makes the family the person's first parent family (the other FAMC lines stay).

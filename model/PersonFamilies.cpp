@@ -80,6 +80,16 @@ TMyData *TPerson::GetParentFamily(int i) const
     return FamilyOfLink(NthChildWithOwnTag(IndiNode, KnownTag::FAMC, i));
 }
 
+QList<TMyData *> TPerson::GetParentFamilies() const
+{
+    QList<TMyData *> families;
+    const int n = IndiNode ? IndiNode->GetChildCount() : 0;
+    for (int i = 0; i < n; ++i)
+        if (const TMyData *line = IndiNode->GetChild(i); line && line->HasTag(KnownTag::FAMC))
+            families.append(FamilyOfLink(line));
+    return families;
+}
+
 TMyData *TPerson::FindParentFamilyOf(const TPerson *parent1, const TPerson *parent2) const
 {
     for (int i = 0;; ++i) {

@@ -102,6 +102,10 @@ void TFamilyLinkRepair::RemoveFamily(TMyData *family)
 void TFamilyLinkRepair::CollectFamilyNamers()
 {
     m_familyNamers.clear();
+    // A family is named by its partners and children: the keys are about as many as the
+    // families, and a table made that large at once is not rebuilt over and over as it fills.
+    if (const TRecordList *families = m_db.GetRecordList("FAM"))
+        m_familyNamers.reserve(families->Count());
     for (const QByteArray &xref : XrefsOf(m_db, "INDI")) {
         TPerson *person = m_db.FindPerson(QByteArrayView(xref));
         if (!person)
@@ -612,24 +616,49 @@ int TFamilyLinkRepair::JoinDuplicateFamilies()
 int TFamilyLinkRepair::JoinDuplicateFamiliesOf(TPerson *person, bool parents)
 {
     const char *tag = parents ? "FAMC" : "FAMS";
-    auto count = [&] { return parents ? person->CountTagChildren("FAMC") : person->GetFamilyCount(); };
-    auto family = [&](int i) { return parents ? person->GetParentFamily(i) : person->GetFamily(i); };
+    // The person's families in the order of the lines, taken again after every change: looked
+    // up line by line, a person in thousands of families would walk its record for each pair.
+    // With them what the test for one couple compares, read once for all pairs.
+    QList<TMyData *> families;
+    QList<TFamilyCouple> couples;
+    TMyData *a = nullptr;
+    TFamilyCouple couple;
+    auto refresh = [&] {
+        // With fewer than two lines there is no pair, and nothing needs to be looked up.
+        const int lines = parents ? person->CountTagChildren("FAMC") : person->GetFamilyCount();
+        families = lines < 2 ? QList<TMyData *>() : parents ? person->GetParentFamilies() : person->GetFamilies();
+        couples.clear();
+        if (families.size() < 2)
+            return;
+        couples.reserve(families.size());
+        for (const TMyData *f : families)
+            couples.append(TFamilyCouple(f));
+        couple = TFamilyCouple(a);
+    };
+    refresh();
+    auto count = [&] { return int(families.size()); };
+    auto family = [&](int i) { return families[i]; };
     int total = 0;
     for (int i = 0; i < count() - 1; ++i) {
-        TMyData *a = family(i);
+        a = family(i);
+        couple = couples[i];
         int j = i + 1;
         while (a && j < count()) {
             TMyData *b = family(j);
             if (b == a) {
                 Log(NameOf(person) + QStringLiteral(": ") +
                     LogTextByKey("RepairLinkDeleted", {QString::fromLatin1(tag) + u' ' + XrefOf(b)}));
-                if (!person->DeleteValueAt(tag, XrefOf(b)))
+                const bool deleted = person->DeleteValueAt(tag, XrefOf(b));
+                refresh();
+                if (!deleted)
                     break;
                 ++total;
                 j = i + 1;
-            } else if (b && IsSameFamily(a, b)) {
+            } else if (b && IsSameFamily(couple, couples[j])) {
                 // Only a family whose contents went over is removed: nothing is lost.
-                if (!MergeData(CurrentFamily(), a, b)) {
+                const bool merged = MergeData(CurrentFamily(), a, b);
+                refresh();
+                if (!merged) {
                     LeaveForUser(
                         NameOf(person) + QStringLiteral(" (") + XrefOf(person) + QStringLiteral("): ") +
                         LogTextByKey(parents ? "RepairDoubleParentsKept" : "RepairDoublePartnershipKept",
@@ -641,6 +670,7 @@ int TFamilyLinkRepair::JoinDuplicateFamiliesOf(TPerson *person, bool parents)
                     LogTextByKey(parents ? "RepairDoubleParentsJoined" : "RepairDoublePartnershipJoined",
                                  {XrefOf(a) + u'/' + XrefOf(b)}));
                 RemoveFamily(b);
+                refresh();
                 ++total;
             } else {
                 ++j;

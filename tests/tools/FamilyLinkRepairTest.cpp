@@ -376,3 +376,78 @@ TEST_F(FamilyLinkRepairTest, AFamilyAPersonStillNamesIsMendedNotDeleted)
     EXPECT_EQ(fam("@F3@"), nullptr) << second.join(u'\n').toStdString();
     EXPECT_TRUE(CheckLinks(db).isEmpty()) << wzhtest::LinkProblems(db);
 }
+
+// Two records of one couple among a partner's other families, and a child listed in both
+// records of its parents: each pair is joined once, a family of another couple stays.
+TEST_F(FamilyLinkRepairTest, DoubleRecordsOfACoupleAreJoinedAndOtherFamiliesStay)
+{
+    LoadNamedPersons(db, R"(0 @I1@ INDI
+1 NAME Karl /A/
+1 SEX M
+1 FAMS @F1@
+1 FAMS @F2@
+1 FAMS @F3@
+0 @I2@ INDI
+1 NAME Eva /A/
+1 SEX F
+1 FAMS @F1@
+1 FAMS @F3@
+0 @I3@ INDI
+1 NAME Ida /A/
+1 SEX F
+1 FAMS @F2@
+0 @I6@ INDI
+1 NAME Otto /B/
+1 SEX M
+1 FAMS @F4@
+0 @I7@ INDI
+1 NAME Olga /B/
+1 SEX F
+1 FAMS @F4@
+0 @I9@ INDI
+1 NAME Kind /B/
+1 FAMC @F4@
+1 FAMC @F5@
+0 @F1@ FAM
+1 HUSB @I1@
+1 WIFE @I2@
+1 MARR
+2 DATE 1900
+0 @F2@ FAM
+1 HUSB @I1@
+1 WIFE @I3@
+1 MARR
+2 DATE 1900
+0 @F3@ FAM
+1 HUSB @I1@
+1 WIFE @I2@
+1 MARR
+2 DATE 1900
+2 PLAC Rom
+0 @F4@ FAM
+1 HUSB @I6@
+1 WIFE @I7@
+1 CHIL @I9@
+0 @F5@ FAM
+1 HUSB @I6@
+1 WIFE @I7@
+1 CHIL @I9@
+)");
+    EXPECT_GT(repair.Run(), 0);
+    EXPECT_TRUE(CheckLinks(db).isEmpty()) << wzhtest::LinkProblems(db) << "\n" << logText();
+    EXPECT_EQ(log.filter(QStringLiteral("zusammengeführt")),
+              QStringList({QStringLiteral("Kind B: doppelte Eltern zusammengeführt (@F4@/@F5@)"),
+                           QStringLiteral("Eva A: doppelte Partnerschaft zusammengeführt (@F1@/@F3@)")}))
+        << logText();
+    EXPECT_EQ(fam("@F3@"), nullptr);
+    EXPECT_EQ(fam("@F5@"), nullptr);
+    ASSERT_TRUE(fam("@F1@"));
+    EXPECT_EQ(fam("@F1@")->GetValueAt("MARR.PLAC"), QStringLiteral("Rom"));
+    ASSERT_TRUE(fam("@F2@"));
+    EXPECT_EQ(p("@I1@")->GetFamilies(), QList<TMyData *>({fam("@F1@"), fam("@F2@")}));
+    EXPECT_EQ(p("@I9@")->CountParentFamilies(), 1);
+    EXPECT_EQ(p("@I9@")->GetParentFamily(0), fam("@F4@"));
+
+    QStringList second;
+    EXPECT_EQ(TFamilyLinkRepair(db, second).Run(), 0) << second.join(u'\n').toStdString();
+}
