@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace
@@ -230,7 +231,7 @@ private:
     /// the range's persons are made in the order the persons lie in memory, where a person's
     /// relatives lie near it, and kept as bytes; then each person's own nodes are written in
     /// the chain's order, followed by its relations. A range holds as many persons as the
-    /// relations made so far say fit into a few blocks of a store. Two stores take turns: with
+    /// relations made so far say fit into a block of a store. Two stores take turns: with
     /// a second core the relations of the next range are made on it while the persons of one
     /// are written, and each store takes the blocks its last range has copied out again.
     void writePersons()
@@ -275,9 +276,8 @@ private:
 
     /// Relation bytes a range of persons may fill, in blocks of the store; and what a person's
     /// relations are taken to need before any are made.
-    static constexpr qint64 RangeBlocks = 2;
+    static constexpr qint64 RangeBlocks = 1;
     static constexpr qint64 GuessedRelationBytes = 512;
-    static constexpr size_t MostRanges = 32;
 
     struct TRelationSpan {
         qint64 begin = 0;
@@ -304,10 +304,9 @@ private:
     {
         const qint64 made = ranges[0].relations.Size() + ranges[1].relations.Size();
         const qint64 perPerson = made / qint64(std::max<size_t>(first, 1));
-        const size_t width = perPerson > 0 ? size_t(std::max<qint64>(budget / perPerson, 1)) : m_numbered.size();
-        // Each range walks every person once: a family far larger than the store's blocks
-        // takes wider ranges, so the walks stay few and the save linear in the persons.
-        return std::max(width, (m_numbered.size() + MostRanges - 1) / MostRanges);
+        // A range takes time by its own persons only, so its relations stay within the budget
+        // however large the family.
+        return perPerson > 0 ? size_t(std::max<qint64>(budget / perPerson, 1)) : m_numbered.size();
     }
 
     /// Each person of the range writes its nodes and the relations the range keeps for it.
@@ -379,17 +378,21 @@ private:
     {
         range.first = first;
         range.end = end;
-        m_rangePersons.clear();
-        m_rangePersons.reserve(end - first);
+        // The range's persons sorted by their ranks (their WorkNumbers), in time that grows
+        // with the range alone: ranges may be narrow.
         m_rangeNumbers.clear();
         m_rangeNumbers.reserve(end - first);
-        for (size_t r = 0; r < m_numberOfRank.size(); ++r) {
-            const size_t number = size_t(m_numberOfRank[r]);
-            if (number >= first && number < end) {
-                m_rangePersons.push_back(m_numbered[number]);
-                m_rangeNumbers.push_back(qint32(number));
-            }
+        for (size_t number = first; number < end; ++number) {
+            if (number + 16 < end)
+                __builtin_prefetch(&m_numbered[number + 16]->WorkNumber);
+            m_rangeNumbers.push_back(quint64(quint32(m_numbered[number]->WorkNumber)) << 32 |
+                                     quint32(number));
         }
+        std::sort(m_rangeNumbers.begin(), m_rangeNumbers.end());
+        m_rangePersons.clear();
+        m_rangePersons.reserve(end - first);
+        for (const quint64 key : m_rangeNumbers)
+            m_rangePersons.push_back(m_numbered[size_t(quint32(key))]);
         range.spans.resize(end - first);
         TWzhItemWriter &relations = range.relations;
         m_rel = &relations;
@@ -398,7 +401,7 @@ private:
             PrefetchPersonsAhead(m_rangePersons, i, 2);
             const qint64 begin = relations.Size();
             makeRelations(m_rangePersons[i]);
-            range.spans[size_t(m_rangeNumbers[i]) - first] = {begin, relations.Size()};
+            range.spans[size_t(quint32(m_rangeNumbers[i])) - first] = {begin, relations.Size()};
         }
         relations.Flush();
     }
@@ -437,29 +440,32 @@ private:
             if (p)
                 __builtin_prefetch(&p->WorkNumber);
         };
+        m_partnerRanks.resize(m_familyFacts.size());
         for (size_t f = 0; f < m_familyFacts.size(); ++f) {
             if (f + Ahead < m_familyFacts.size()) {
                 ask(m_familyFacts[f + Ahead].husband);
                 ask(m_familyFacts[f + Ahead].wife);
             }
-            TFamilyFacts &facts = m_familyFacts[f];
-            facts.husbandRank = qint32(rankOf(facts.husband));
-            facts.wifeRank = qint32(rankOf(facts.wife));
+            const TFamilyFacts &facts = m_familyFacts[f];
+            m_partnerRanks[f] = {qint32(rankOf(facts.husband)), qint32(rankOf(facts.wife))};
         }
         // The child's link xref is asked for once the person has come in.
-        const auto askXref = [](const TFamilyKid &kid) {
-            __builtin_prefetch(kid.child()->GetXref().constData());
-            __builtin_prefetch(kid.chilLine);
+        const auto child = [](const TMyData *chilLine) { return chilLine->GetLinkedPersonCache(); };
+        const auto askXref = [&](const TMyData *chilLine) {
+            __builtin_prefetch(child(chilLine)->GetXref().constData());
+            __builtin_prefetch(chilLine);
         };
-        for (size_t k = 0; k < m_kidPool.size(); ++k) {
-            if (k + Ahead < m_kidPool.size())
-                ask(m_kidPool[k + Ahead].child());
-            if (k + Ahead / 2 < m_kidPool.size())
+        // The children of the indexed families: those after them are walked again when asked.
+        const size_t kids = m_sharedKids;
+        m_kidLookups.resize(kids);
+        for (size_t k = 0; k < kids; ++k) {
+            if (k + Ahead < kids)
+                ask(child(m_kidPool[k + Ahead]));
+            if (k + Ahead / 2 < kids)
                 askXref(m_kidPool[k + Ahead / 2]);
-            TFamilyKid &kid = m_kidPool[k];
-            const TPerson *child = kid.child();
-            kid.rank = qint32(rankOf(child));
-            kid.namesChild = hasXrefText(kid.chilLine, linkXref(child));
+            const TMyData *chilLine = m_kidPool[k];
+            m_kidLookups[k] = {qint32(rankOf(child(chilLine))),
+                               qint8(hasXrefText(chilLine, linkXref(child(chilLine))))};
         }
     }
 
@@ -502,6 +508,8 @@ private:
         release(m_ownFamilies);
         release(m_familyFacts);
         release(m_kidPool);
+        release(m_partnerRanks);
+        release(m_kidLookups);
         release(m_rangePersons);
         release(m_rangeNumbers);
         release(m_marriageBytes);
@@ -577,29 +585,44 @@ private:
     /// A rank kept in a table before it was looked up.
     static constexpr qint64 NotLookedUp = -2;
 
-    /// One for each CHIL line that names a person; the line keeps the person it leads to.
+    /// A child of a family: its CHIL line, which keeps the person it leads to, and what was
+    /// looked up of it ahead (a walk in the order of memory looks up all children at once).
     struct TFamilyKid {
         const TMyData *chilLine;
         qint32 rank = NotLookedUp; // the child's rank once looked up, -1 for a child not written
         qint8 namesChild = -1;     // whether the line names the child by its exact link xref, -1: not known
         const TPerson *child() const { return chilLine->GetLinkedPersonCache(); }
     };
-    static_assert(sizeof(void *) != 8 || sizeof(TFamilyKid) == 16, "a child's entry grew");
-    /// One for each family of the index: its fields go by alignment, so none needs padding.
+    /// What the lookup ahead found of a child in the pool.
+    struct TKidLookup {
+        qint32 rank;
+        qint8 namesChild;
+    };
+    TFamilyKid kidAt(size_t k) const
+    {
+        if (k < m_kidLookups.size())
+            return {m_kidPool[k], m_kidLookups[k].rank, m_kidLookups[k].namesChild};
+        return {m_kidPool[k]};
+    }
+    /// One for each family of the index, 32 bytes: the marriage's size, flags and the high
+    /// bits of its place in the marriage bytes share a word.
     struct TFamilyFacts {
+        static constexpr int SizeBits = 18;
+        static constexpr int HighBits = 10;
         TPerson *husband = nullptr; // the partners as PartnerLinksOf gives them
         TPerson *wife = nullptr;
-        size_t marriageAt = 0;      // of a married family: the items of its marriage's date and place
-        quint32 marriageSize = 0;   // in the marriage bytes
         quint32 firstKid = 0;       // its children (CHIL lines that name a person, in order) in the pool
         quint32 kidCount = 0;
-        qint32 husbandRank = NotLookedUp; // the partners' ranks once looked up
-        qint32 wifeRank = NotLookedUp;
-        bool hasHusband = false;
-        bool hasWife = false;
-        bool known = false;
-        bool married = false;
-        TPartnerLinks partners() const { return {hasHusband, hasWife, husband, wife}; }
+        // Of a married family: where the items of its marriage's date and place lie in the
+        // marriage bytes (low and high bits), and their size.
+        quint32 marriageLow = 0;
+        quint32 marriageSize : SizeBits = 0;
+        quint32 marriageHigh : HighBits = 0;
+        quint32 hasHusband : 1 = 0;
+        quint32 hasWife : 1 = 0;
+        quint32 known : 1 = 0;
+        quint32 married : 1 = 0;
+        TPartnerLinks partners() const { return {bool(hasHusband), bool(hasWife), husband, wife}; }
         void setPartners(const TPartnerLinks &links)
         {
             hasHusband = links.hasHusband;
@@ -607,8 +630,26 @@ private:
             husband = links.husband;
             wife = links.wife;
         }
+        size_t marriageAt() const { return size_t(quint64(marriageHigh) << 32 | marriageLow); }
+        /// Notes where the marriage's items lie; throws when the marriage bytes outgrow
+        /// what the facts can point into (terabytes).
+        void setMarriage(size_t at, size_t size)
+        {
+            if (quint64(at) >> (32 + HighBits) != 0 || size >> SizeBits != 0)
+                throw std::length_error("marriage bytes");
+            marriageLow = quint32(at);
+            marriageHigh = quint32(quint64(at) >> 32);
+            marriageSize = quint32(size);
+        }
     };
-    static_assert(sizeof(void *) != 8 || sizeof(TFamilyFacts) == 48, "a family's facts grew");
+    // Two items of at most MaxItemLength bytes with their heads.
+    static_assert(2 * (3 + Wzh::MaxItemLength) < (1 << TFamilyFacts::SizeBits));
+    static_assert(sizeof(void *) != 8 || sizeof(TFamilyFacts) == 32, "a family's facts grew");
+    /// The partners' ranks of an indexed family, when looked up ahead.
+    struct TPartnerRanks {
+        qint32 husband;
+        qint32 wife;
+    };
     /// A relative with its rank, -1 for one not written.
     struct TRelative {
         const TPerson *person = nullptr;
@@ -654,9 +695,9 @@ private:
         facts.married = IsMarried(family);
         if (facts.married) {
             const TMyData *marriage = family->FindChildById(KnownTag::MARR);
-            facts.marriageAt = m_marriageBytes.size();
+            const size_t at = m_marriageBytes.size();
             appendMarriageItems(marriage);
-            facts.marriageSize = quint32(m_marriageBytes.size() - facts.marriageAt);
+            facts.setMarriage(at, m_marriageBytes.size() - at);
         }
         facts.firstKid = quint32(m_kidPool.size());
         const int m = family->GetChildCount();
@@ -665,7 +706,7 @@ private:
             if (!chil || !chil->HasTag(KnownTag::CHIL))
                 continue;
             if (chil->GetLinkedPerson())
-                m_kidPool.push_back({chil});
+                m_kidPool.push_back(chil);
         }
         facts.kidCount = quint32(m_kidPool.size() - facts.firstKid);
         if (slot >= 0) {
@@ -763,7 +804,7 @@ private:
                 continue;
             const TFamilyFacts &facts = factsOf(family, own.slot);
             for (size_t k = facts.firstKid; k < size_t(facts.firstKid) + facts.kidCount; ++k)
-                if (!f(own, m_kidPool[k]))
+                if (!f(own, kidAt(k)))
                     return;
         }
     }
@@ -792,22 +833,29 @@ private:
         return rank == NotLookedUp ? rankOf(p) : rank;
     }
 
-    TRelative husbandOf(const TFamilyFacts &facts) const
+    /// The partners' ranks of the family at the slot as looked up ahead, else NotLookedUp.
+    TPartnerRanks partnerRanksAt(qsizetype slot) const
     {
-        return {facts.husband, rankOrLookUp(facts.husbandRank, facts.husband)};
+        if (slot >= 0 && size_t(slot) < m_partnerRanks.size())
+            return m_partnerRanks[size_t(slot)];
+        return {qint32(NotLookedUp), qint32(NotLookedUp)};
     }
-    TRelative wifeOf(const TFamilyFacts &facts) const
+    TRelative husbandOf(const TFamilyFacts &facts, qsizetype slot) const
     {
-        return {facts.wife, rankOrLookUp(facts.wifeRank, facts.wife)};
+        return {facts.husband, rankOrLookUp(partnerRanksAt(slot).husband, facts.husband)};
+    }
+    TRelative wifeOf(const TFamilyFacts &facts, qsizetype slot) const
+    {
+        return {facts.wife, rankOrLookUp(partnerRanksAt(slot).wife, facts.wife)};
     }
 
-    /// The family's partner other than the person (none: no person).
-    TRelative otherPartnerOf(const TFamilyFacts &facts, const TPerson *person) const
+    /// The partner other than the person of the family at the slot (none: no person).
+    TRelative otherPartnerOf(const TFamilyFacts &facts, qsizetype slot, const TPerson *person) const
     {
         const TPerson *partner = GetOtherPartner(facts.partners(), person);
         if (!partner)
             return {};
-        return partner == facts.husband ? husbandOf(facts) : wifeOf(facts);
+        return partner == facts.husband ? husbandOf(facts, slot) : wifeOf(facts, slot);
     }
 
     bool isWritten(TRelative relative) const
@@ -912,7 +960,7 @@ private:
             // The other children of a family without partners.
             const TFamilyFacts &facts = factsOf(parents.family, parents.slot);
             for (size_t k = facts.firstKid; k < size_t(facts.firstKid) + facts.kidCount && left > 0; ++k) {
-                const TFamilyKid &kid = m_kidPool[k];
+                const TFamilyKid kid = kidAt(k);
                 if (kidNamesPerson(kid, person))
                     continue;
                 writeChildName(Wzh::SiblingName, Wzh::SiblingRef, kid);
@@ -932,8 +980,8 @@ private:
         TRelative mother;
         if (parents.family) {
             const TFamilyFacts &facts = factsOf(parents.family, parents.slot);
-            father = husbandOf(facts);
-            mother = wifeOf(facts);
+            father = husbandOf(facts, parents.slot);
+            mother = wifeOf(facts, parents.slot);
         }
         writeRelativeName(Wzh::FatherName, Wzh::FatherRef, father, false);
         writeRelativeName(Wzh::MotherName, Wzh::MotherRef, mother, false);
@@ -941,13 +989,13 @@ private:
         forEachChild(person, [this](const TOwnFamily &, const TFamilyKid &kid) {
             writeChildName(Wzh::ChildName, Wzh::ChildRef, kid);
         });
-        forEachOwnFamily(person, [&](const TOwnFamily &, const TFamilyFacts &facts) {
+        forEachOwnFamily(person, [&](const TOwnFamily &own, const TFamilyFacts &facts) {
             if (!facts.married)
                 return;
-            const TRelative relative = otherPartnerOf(facts, person);
+            const TRelative relative = otherPartnerOf(facts, own.slot, person);
             if (!isWritten(relative))
                 return;
-            m_rel->RawBytes(QByteArrayView(m_marriageBytes.data() + facts.marriageAt, facts.marriageSize));
+            m_rel->RawBytes(QByteArrayView(m_marriageBytes.data() + facts.marriageAt(), facts.marriageSize));
             writeRelativeName(Wzh::PartnerName, Wzh::PartnerRef, relative, false);
         });
     }
@@ -1308,7 +1356,7 @@ private:
     std::vector<TPerson *> m_marked;      // those of a file of marked persons
     TBigVector<qint32> m_numberOfRank; // by rank (the order the persons lie in memory): file numbers
     TBigVector<TPerson *> m_rangePersons;      // the persons of the range in the order of their ranks
-    TBigVector<qint32> m_rangeNumbers;         // and their file numbers
+    TBigVector<quint64> m_rangeNumbers;        // their ranks and file numbers, rank above
     /// Where a name's bytes lie, in one word: a name is shorter than an item.
     class TNameSpan
     {
@@ -1331,7 +1379,9 @@ private:
     size_t m_sharedFamilies = 0;            // pool entries kept for written persons
     TBigVector<TFamilyFacts> m_familyFacts; // by the family's place in m_families
     TFamilyFacts m_looseFacts;              // of the last family the index does not know
-    TBigVector<TFamilyKid> m_kidPool;
+    TBigVector<const TMyData *> m_kidPool;  // CHIL lines that name a person, family by family
+    TBigVector<TKidLookup> m_kidLookups;    // by the pool's entries, when looked up ahead
+    TBigVector<TPartnerRanks> m_partnerRanks; // by the family's place in m_families, when looked up ahead
     size_t m_sharedKids = 0; // pool entries kept for indexed families
     TBigVector<char> m_marriageBytes; // the marriage items of the families
     size_t m_sharedMarriageBytes = 0; // bytes kept for indexed families
