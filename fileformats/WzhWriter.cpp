@@ -41,6 +41,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -65,8 +66,10 @@ public:
 
     void Write(TPerson *chainPerson)
     {
-        // The family's own numbers come back when the writer is done.
-        m_keeper.emplace(chainPerson);
+        // The family's own numbers come back when the writer is done. The chain holds the
+        // persons the person list does.
+        const TRecordList *personList = m_db.GetRecordList("INDI");
+        m_keeper.emplace(chainPerson, personList ? size_t(std::max(personList->Count(), 0)) : 0);
         m_numbered = m_keeper->Persons();
         if (m_opt.onlyMarked) {
             for (TPerson *p : m_keeper->Persons())
@@ -79,9 +82,8 @@ public:
         m_out->WideRefs = n > Wzh::MaxNarrowPersons;
         m_childListOwnName = Settings().Allgemein.NoSurname3;
         const TRecordList *families = m_db.GetRecordList("FAM");
-        const TRecordList *persons = m_db.GetRecordList("INDI");
         m_familiesTwice = families && families->AcceptsDuplicates();
-        m_personsTwice = persons && persons->AcceptsDuplicates();
+        m_personsTwice = personList && personList->AcceptsDuplicates();
         m_out->KeepCheckValue();
         writeHeader(n);
         writeRecords();
@@ -545,23 +547,43 @@ private:
         // Without the setting that leaves surnames out, the child-list name is the display name.
         if (childList && !m_childListOwnName)
             childList = false;
-        TBigVector<TNameSpan> &spans = m_nameSpans[childList ? 1 : 0];
+        TBigVector<quint32> &spans = m_nameSpans[childList ? 1 : 0];
         if (spans.empty())
-            spans.resize(m_numberOfRank.size());
-        TNameSpan &span = spans[size_t(rank)];
-        if (!span.made()) {
+            spans.resize(m_numberOfRank.size(), NameNotMade);
+        quint32 &span = spans[size_t(rank)];
+        if (span == NameNotMade) {
             const QString name = childList ? p->GetChildListName() : p->GetDisplayName();
+            // The name goes after room for its longest length; a short one moves down to its byte.
             const size_t at = m_nameBytes.size();
+            m_nameBytes.resize(at + 3);
             if (!appendAscii(name)) {
                 const QByteArray stored = WzhStoredText(name);
                 m_nameBytes.insert(m_nameBytes.end(), stored.constData(), stored.constData() + stored.size());
             }
-            const qsizetype size =
-                std::min<qsizetype>(qsizetype(m_nameBytes.size() - at), Wzh::MaxItemLength - 1);
-            m_nameBytes.resize(at + size_t(size));
-            span = TNameSpan(at, size);
+            const size_t size = std::min(m_nameBytes.size() - at - 3, size_t(Wzh::MaxItemLength - 1));
+            char *head = m_nameBytes.data() + at;
+            const size_t lengthBytes = size < 0xFF ? 1 : 3;
+            if (lengthBytes == 1)
+                std::memmove(head + 1, head + 3, size);
+            head[0] = char(lengthBytes == 1 ? size : 0xFF);
+            if (lengthBytes == 3) {
+                head[1] = char(size & 0xFF);
+                head[2] = char(size >> 8);
+            }
+            m_nameBytes.resize(at + lengthBytes + size);
+            if (at >= NameNotMade) {
+                // Past the offsets' reach (gigabytes of names) the name is made at each call.
+                m_nameOverflow = QByteArray(m_nameBytes.data() + at + lengthBytes, qsizetype(size));
+                m_nameBytes.resize(at);
+                return m_nameOverflow;
+            }
+            span = quint32(at);
         }
-        return QByteArrayView(m_nameBytes.data() + span.at(), span.size());
+        const char *head = m_nameBytes.data() + span;
+        const auto byte = [&](int i) { return size_t(static_cast<unsigned char>(head[i])); };
+        if (byte(0) < 0xFF)
+            return QByteArrayView(head + 1, qsizetype(byte(0)));
+        return QByteArrayView(head + 3, qsizetype(byte(1) | byte(2) << 8));
     }
 
     /// An ASCII text is its own stored form: appended to the name bytes as it is; false
@@ -655,13 +677,23 @@ private:
         const TPerson *person = nullptr;
         qint64 rank = -1;
     };
-    /// One for each FAMS line; the family it names is the index's at the slot, or looked up.
+    /// One for each FAMS line, 12 bytes; the family it names is the index's at the slot, or
+    /// looked up.
+#pragma pack(push, 4)
     struct TOwnFamily {
+        static constexpr qsizetype MostSlots = qsizetype(1) << 29;
+        TOwnFamily() : line(nullptr), slot(-1) {}
+        TOwnFamily(const TMyData *familyLine, qsizetype indexSlot)
+            // A slot past the bits is looked up like a line the index does not know.
+            : line(familyLine), slot(indexSlot < MostSlots ? qint32(indexSlot) : -1)
+        {
+        }
         const TMyData *line;
-        qint32 slot;            // its place in the family index, -1 when it has none
-        qint8 namesFamily = -1; // whether the line names the family by its exact xref, -1: not known
+        qint32 slot : 30;            // its place in the family index, -1 when it has none
+        qint32 namesFamily : 2 = -1; // whether the line names the family by its exact xref, -1: not known
     };
-    static_assert(sizeof(void *) != 8 || sizeof(TOwnFamily) == 16, "a family line's entry grew");
+#pragma pack(pop)
+    static_assert(sizeof(void *) != 8 || sizeof(TOwnFamily) == 12, "a family line's entry grew");
     /// The family record the line names, null for none.
     TMyData *familyOf(const TOwnFamily &own) const
     {
@@ -743,7 +775,7 @@ private:
             if (!line || !line->HasTag(KnownTag::FAMS))
                 continue;
             const TWzhFamilyIndex::THit hit = m_families.Lookup(line);
-            m_ownFamilies.push_back({line, qint32(hit.slot)});
+            m_ownFamilies.push_back(TOwnFamily(line, hit.slot));
         }
     }
 
@@ -906,7 +938,7 @@ private:
         if (found != family)
             return namesExactly(own.line, found, family, m_familiesTwice, family->GetXref());
         if (own.namesFamily < 0)
-            own.namesFamily = hasXrefText(own.line, family->GetXref());
+            own.namesFamily = hasXrefText(own.line, family->GetXref()) ? 1 : 0;
         return own.namesFamily != 0;
     }
 
@@ -1357,22 +1389,13 @@ private:
     TBigVector<qint32> m_numberOfRank; // by rank (the order the persons lie in memory): file numbers
     TBigVector<TPerson *> m_rangePersons;      // the persons of the range in the order of their ranks
     TBigVector<quint64> m_rangeNumbers;        // their ranks and file numbers, rank above
-    /// Where a name's bytes lie, in one word: a name is shorter than an item.
-    class TNameSpan
-    {
-    public:
-        TNameSpan() = default;
-        TNameSpan(size_t at, qsizetype size) : m_bits((quint64(at) << 16) | quint64(size)) {}
-        bool made() const { return m_bits != ~quint64(0); }
-        size_t at() const { return size_t(m_bits >> 16); }
-        qsizetype size() const { return qsizetype(m_bits & 0xFFFF); }
-
-    private:
-        quint64 m_bits = ~quint64(0); // all ones while not made
-    };
+    /// Where a name lies in the name bytes, as its length (one byte below 255, else 255 and
+    /// two bytes) and its bytes: a name is shorter than an item.
+    static constexpr quint32 NameNotMade = ~quint32(0);
     static_assert(Wzh::MaxItemLength - 1 <= 0xFFFF);
-    TBigVector<TNameSpan> m_nameSpans[2]; // by rank: display names, child-list names
+    TBigVector<quint32> m_nameSpans[2]; // by rank: display names, child-list names
     TBigVector<char> m_nameBytes;
+    QByteArray m_nameOverflow; // a name made past the offsets' reach
     bool m_childListOwnName = false;
     TBigVector<TFamilyRange> m_familyRanges; // by rank
     TBigVector<TOwnFamily> m_ownFamilies;
