@@ -280,6 +280,8 @@ private:
     /// relations are taken to need before any are made.
     static constexpr qint64 RangeBlocks = 1;
     static constexpr qint64 GuessedRelationBytes = 512;
+    /// Bytes a range's relations gather before they are copied into its store.
+    static constexpr qsizetype RelationFlushBytes = 64 << 10;
 
     struct TRelationSpan {
         qint64 begin = 0;
@@ -289,7 +291,8 @@ private:
     /// The relations of the persons with a file number in [first, end), kept as bytes until
     /// those persons are written.
     struct TRelationRange {
-        TRelationRange(qint64 blockBytes, bool wideRefs) : store(blockBytes), relations(&store)
+        TRelationRange(qint64 blockBytes, bool wideRefs)
+            : store(blockBytes), relations(&store, RelationFlushBytes)
         {
             relations.WideRefs = wideRefs;
         }
