@@ -233,7 +233,7 @@ private:
     /// the range's persons are made in the order the persons lie in memory, where a person's
     /// relatives lie near it, and kept as bytes; then each person's own nodes are written in
     /// the chain's order, followed by its relations. A range holds as many persons as the
-    /// relations made so far say fit into a block of a store. Two stores take turns: with
+    /// relations made so far say fit into a few blocks of a store. Two stores take turns: with
     /// a second core the relations of the next range are made on it while the persons of one
     /// are written, and each store takes the blocks its last range has copied out again.
     void writePersons()
@@ -278,8 +278,9 @@ private:
 
     /// Relation bytes a range of persons may fill, in blocks of the store; and what a person's
     /// relations are taken to need before any are made.
-    static constexpr qint64 RangeBlocks = 1;
+    static constexpr qint64 RangeBlocks = 2;
     static constexpr qint64 GuessedRelationBytes = 512;
+    static constexpr size_t MostRanges = 32;
     /// Bytes a range's relations gather before they are copied into its store.
     static constexpr qsizetype RelationFlushBytes = 64 << 10;
 
@@ -309,9 +310,10 @@ private:
     {
         const qint64 made = ranges[0].relations.Size() + ranges[1].relations.Size();
         const qint64 perPerson = made / qint64(std::max<size_t>(first, 1));
-        // A range takes time by its own persons only, so its relations stay within the budget
-        // however large the family.
-        return perPerson > 0 ? size_t(std::max<qint64>(budget / perPerson, 1)) : m_numbered.size();
+        const size_t width = perPerson > 0 ? size_t(std::max<qint64>(budget / perPerson, 1)) : m_numbered.size();
+        // Each range walks every person once: a family far larger than the store's blocks
+        // takes wider ranges, so the walks stay few and the save linear in the persons.
+        return std::max(width, (m_numbered.size() + MostRanges - 1) / MostRanges);
     }
 
     /// Each person of the range writes its nodes and the relations the range keeps for it.
@@ -383,21 +385,17 @@ private:
     {
         range.first = first;
         range.end = end;
-        // The range's persons sorted by their ranks (their WorkNumbers), in time that grows
-        // with the range alone: ranges may be narrow.
-        m_rangeNumbers.clear();
-        m_rangeNumbers.reserve(end - first);
-        for (size_t number = first; number < end; ++number) {
-            if (number + 16 < end)
-                __builtin_prefetch(&m_numbered[number + 16]->WorkNumber);
-            m_rangeNumbers.push_back(quint64(quint32(m_numbered[number]->WorkNumber)) << 32 |
-                                     quint32(number));
-        }
-        std::sort(m_rangeNumbers.begin(), m_rangeNumbers.end());
         m_rangePersons.clear();
         m_rangePersons.reserve(end - first);
-        for (const quint64 key : m_rangeNumbers)
-            m_rangePersons.push_back(m_numbered[size_t(quint32(key))]);
+        m_rangeNumbers.clear();
+        m_rangeNumbers.reserve(end - first);
+        for (size_t r = 0; r < m_numberOfRank.size(); ++r) {
+            const size_t number = size_t(m_numberOfRank[r]);
+            if (number >= first && number < end) {
+                m_rangePersons.push_back(m_numbered[number]);
+                m_rangeNumbers.push_back(qint32(number));
+            }
+        }
         range.spans.resize(end - first);
         TWzhItemWriter &relations = range.relations;
         m_rel = &relations;
@@ -406,7 +404,7 @@ private:
             PrefetchPersonsAhead(m_rangePersons, i, 2);
             const qint64 begin = relations.Size();
             makeRelations(m_rangePersons[i]);
-            range.spans[size_t(quint32(m_rangeNumbers[i])) - first] = {begin, relations.Size()};
+            range.spans[size_t(m_rangeNumbers[i]) - first] = {begin, relations.Size()};
         }
         relations.Flush();
     }
@@ -1391,7 +1389,7 @@ private:
     std::vector<TPerson *> m_marked;      // those of a file of marked persons
     TBigVector<qint32> m_numberOfRank; // by rank (the order the persons lie in memory): file numbers
     TBigVector<TPerson *> m_rangePersons;      // the persons of the range in the order of their ranks
-    TBigVector<quint64> m_rangeNumbers;        // their ranks and file numbers, rank above
+    TBigVector<qint32> m_rangeNumbers;         // and their file numbers
     /// Where a name lies in the name bytes, as its length (one byte below 255, else 255 and
     /// two bytes) and its bytes: a name is shorter than an item.
     static constexpr quint32 NameNotMade = ~quint32(0);
