@@ -13,6 +13,9 @@ TWzhFamilyIndex::TWzhFamilyIndex(const TAllData &db) : m_db(db)
     if (!list || list->Count() == 0)
         return;
     const int count = list->Count();
+    // Families numbered 1 to the count, as a GEDCOM file or the program numbers them, fill
+    // the vector without its growing past them.
+    m_byNumber.reserve(size_t(count) + 1);
     for (int i = 0; i < count; ++i) {
         const QByteArray &xref = list->XrefAt(i);
         // The letter of the first numbered xref is the one indexed.

@@ -68,9 +68,17 @@ QByteArray WzhStoredText(QLatin1StringView text)
     return QString(text).toUtf8();
 }
 
-TWzhItemWriter::TWzhItemWriter(QIODevice *device) : m_device(device), m_writeBack(device)
+TWzhItemWriter::TWzhItemWriter(QIODevice *device)
+    : m_device(device), m_flushBlock(FlushBlock), m_writeBack(device)
 {
     m_buf.resize(m_device ? FlushBlock + 2 * (Wzh::MaxItemLength + 8) : 1 << 16);
+}
+
+TWzhItemWriter::TWzhItemWriter(QIODevice *device, qsizetype blockBytes)
+    : m_device(device), m_flushBlock(std::max<qsizetype>(blockBytes, 1)), m_writeBehind(false),
+      m_writeBack(device)
+{
+    m_buf.resize(m_flushBlock + 2 * (Wzh::MaxItemLength + 8));
 }
 
 QByteArray &TWzhItemWriter::Buffer()
@@ -100,8 +108,12 @@ bool TWzhItemWriter::Flush()
 
 void TWzhItemWriter::maybeFlush()
 {
-    if (m_device && m_len >= FlushBlock)
+    if (!m_device || m_len < m_flushBlock)
+        return;
+    if (m_writeBehind)
         writeBehind();
+    else
+        Flush();
 }
 
 void TWzhItemWriter::writeBehind()

@@ -27,6 +27,9 @@ public:
     /// written out whenever it grows beyond a block and at Flush. A full block is
     /// written on a second core while the next one fills.
     explicit TWzhItemWriter(QIODevice *device = nullptr);
+    /// For a device that keeps the bytes in memory: the buffer is copied out on this thread
+    /// whenever it grows beyond the block, so it stays small.
+    TWzhItemWriter(QIODevice *device, qsizetype blockBytes);
 
     TWzhItemWriter(const TWzhItemWriter &) = delete;
     TWzhItemWriter &operator=(const TWzhItemWriter &) = delete;
@@ -97,6 +100,8 @@ private:
     template <class View> void wideChunks(quint8 code, View text, bool writeEmpty, bool allowContinuation);
 
     QIODevice *m_device;
+    qsizetype m_flushBlock;
+    bool m_writeBehind = true;
     QByteArray m_buf; // its size is the capacity; m_len bytes are used
     qsizetype m_len = 0;
     qint64 m_flushed = 0;

@@ -41,8 +41,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace
@@ -64,8 +66,10 @@ public:
 
     void Write(TPerson *chainPerson)
     {
-        // The family's own numbers come back when the writer is done.
-        m_keeper.emplace(chainPerson);
+        // The family's own numbers come back when the writer is done. The chain holds the
+        // persons the person list does.
+        const TRecordList *personList = m_db.GetRecordList("INDI");
+        m_keeper.emplace(chainPerson, personList ? size_t(std::max(personList->Count(), 0)) : 0);
         m_numbered = m_keeper->Persons();
         if (m_opt.onlyMarked) {
             for (TPerson *p : m_keeper->Persons())
@@ -78,9 +82,8 @@ public:
         m_out->WideRefs = n > Wzh::MaxNarrowPersons;
         m_childListOwnName = Settings().Allgemein.NoSurname3;
         const TRecordList *families = m_db.GetRecordList("FAM");
-        const TRecordList *persons = m_db.GetRecordList("INDI");
         m_familiesTwice = families && families->AcceptsDuplicates();
-        m_personsTwice = persons && persons->AcceptsDuplicates();
+        m_personsTwice = personList && personList->AcceptsDuplicates();
         m_out->KeepCheckValue();
         writeHeader(n);
         writeRecords();
@@ -278,6 +281,8 @@ private:
     static constexpr qint64 RangeBlocks = 2;
     static constexpr qint64 GuessedRelationBytes = 512;
     static constexpr size_t MostRanges = 32;
+    /// Bytes a range's relations gather before they are copied into its store.
+    static constexpr qsizetype RelationFlushBytes = 64 << 10;
 
     struct TRelationSpan {
         qint64 begin = 0;
@@ -287,7 +292,8 @@ private:
     /// The relations of the persons with a file number in [first, end), kept as bytes until
     /// those persons are written.
     struct TRelationRange {
-        TRelationRange(qint64 blockBytes, bool wideRefs) : store(blockBytes), relations(&store)
+        TRelationRange(qint64 blockBytes, bool wideRefs)
+            : store(blockBytes), relations(&store, RelationFlushBytes)
         {
             relations.WideRefs = wideRefs;
         }
@@ -437,29 +443,32 @@ private:
             if (p)
                 __builtin_prefetch(&p->WorkNumber);
         };
+        m_partnerRanks.resize(m_familyFacts.size());
         for (size_t f = 0; f < m_familyFacts.size(); ++f) {
             if (f + Ahead < m_familyFacts.size()) {
                 ask(m_familyFacts[f + Ahead].husband);
                 ask(m_familyFacts[f + Ahead].wife);
             }
-            TFamilyFacts &facts = m_familyFacts[f];
-            facts.husbandRank = qint32(rankOf(facts.husband));
-            facts.wifeRank = qint32(rankOf(facts.wife));
+            const TFamilyFacts &facts = m_familyFacts[f];
+            m_partnerRanks[f] = {qint32(rankOf(facts.husband)), qint32(rankOf(facts.wife))};
         }
         // The child's link xref is asked for once the person has come in.
-        const auto askXref = [](const TFamilyKid &kid) {
-            __builtin_prefetch(kid.child()->GetXref().constData());
-            __builtin_prefetch(kid.chilLine);
+        const auto child = [](const TMyData *chilLine) { return chilLine->GetLinkedPersonCache(); };
+        const auto askXref = [&](const TMyData *chilLine) {
+            __builtin_prefetch(child(chilLine)->GetXref().constData());
+            __builtin_prefetch(chilLine);
         };
-        for (size_t k = 0; k < m_kidPool.size(); ++k) {
-            if (k + Ahead < m_kidPool.size())
-                ask(m_kidPool[k + Ahead].child());
-            if (k + Ahead / 2 < m_kidPool.size())
+        // The children of the indexed families: those after them are walked again when asked.
+        const size_t kids = m_sharedKids;
+        m_kidLookups.resize(kids);
+        for (size_t k = 0; k < kids; ++k) {
+            if (k + Ahead < kids)
+                ask(child(m_kidPool[k + Ahead]));
+            if (k + Ahead / 2 < kids)
                 askXref(m_kidPool[k + Ahead / 2]);
-            TFamilyKid &kid = m_kidPool[k];
-            const TPerson *child = kid.child();
-            kid.rank = qint32(rankOf(child));
-            kid.namesChild = hasXrefText(kid.chilLine, linkXref(child));
+            const TMyData *chilLine = m_kidPool[k];
+            m_kidLookups[k] = {qint32(rankOf(child(chilLine))),
+                               qint8(hasXrefText(chilLine, linkXref(child(chilLine))))};
         }
     }
 
@@ -502,6 +511,8 @@ private:
         release(m_ownFamilies);
         release(m_familyFacts);
         release(m_kidPool);
+        release(m_partnerRanks);
+        release(m_kidLookups);
         release(m_rangePersons);
         release(m_rangeNumbers);
         release(m_marriageBytes);
@@ -537,23 +548,43 @@ private:
         // Without the setting that leaves surnames out, the child-list name is the display name.
         if (childList && !m_childListOwnName)
             childList = false;
-        TBigVector<TNameSpan> &spans = m_nameSpans[childList ? 1 : 0];
+        TBigVector<quint32> &spans = m_nameSpans[childList ? 1 : 0];
         if (spans.empty())
-            spans.resize(m_numberOfRank.size());
-        TNameSpan &span = spans[size_t(rank)];
-        if (!span.made()) {
+            spans.resize(m_numberOfRank.size(), NameNotMade);
+        quint32 &span = spans[size_t(rank)];
+        if (span == NameNotMade) {
             const QString name = childList ? p->GetChildListName() : p->GetDisplayName();
+            // The name goes after room for its longest length; a short one moves down to its byte.
             const size_t at = m_nameBytes.size();
+            m_nameBytes.resize(at + 3);
             if (!appendAscii(name)) {
                 const QByteArray stored = WzhStoredText(name);
                 m_nameBytes.insert(m_nameBytes.end(), stored.constData(), stored.constData() + stored.size());
             }
-            const qsizetype size =
-                std::min<qsizetype>(qsizetype(m_nameBytes.size() - at), Wzh::MaxItemLength - 1);
-            m_nameBytes.resize(at + size_t(size));
-            span = TNameSpan(at, size);
+            const size_t size = std::min(m_nameBytes.size() - at - 3, size_t(Wzh::MaxItemLength - 1));
+            char *head = m_nameBytes.data() + at;
+            const size_t lengthBytes = size < 0xFF ? 1 : 3;
+            if (lengthBytes == 1)
+                std::memmove(head + 1, head + 3, size);
+            head[0] = char(lengthBytes == 1 ? size : 0xFF);
+            if (lengthBytes == 3) {
+                head[1] = char(size & 0xFF);
+                head[2] = char(size >> 8);
+            }
+            m_nameBytes.resize(at + lengthBytes + size);
+            if (at >= NameNotMade) {
+                // Past the offsets' reach (gigabytes of names) the name is made at each call.
+                m_nameOverflow = QByteArray(m_nameBytes.data() + at + lengthBytes, qsizetype(size));
+                m_nameBytes.resize(at);
+                return m_nameOverflow;
+            }
+            span = quint32(at);
         }
-        return QByteArrayView(m_nameBytes.data() + span.at(), span.size());
+        const char *head = m_nameBytes.data() + span;
+        const auto byte = [&](int i) { return size_t(static_cast<unsigned char>(head[i])); };
+        if (byte(0) < 0xFF)
+            return QByteArrayView(head + 1, qsizetype(byte(0)));
+        return QByteArrayView(head + 3, qsizetype(byte(1) | byte(2) << 8));
     }
 
     /// An ASCII text is its own stored form: appended to the name bytes as it is; false
@@ -577,29 +608,44 @@ private:
     /// A rank kept in a table before it was looked up.
     static constexpr qint64 NotLookedUp = -2;
 
-    /// One for each CHIL line that names a person; the line keeps the person it leads to.
+    /// A child of a family: its CHIL line, which keeps the person it leads to, and what was
+    /// looked up of it ahead (a walk in the order of memory looks up all children at once).
     struct TFamilyKid {
         const TMyData *chilLine;
         qint32 rank = NotLookedUp; // the child's rank once looked up, -1 for a child not written
         qint8 namesChild = -1;     // whether the line names the child by its exact link xref, -1: not known
         const TPerson *child() const { return chilLine->GetLinkedPersonCache(); }
     };
-    static_assert(sizeof(void *) != 8 || sizeof(TFamilyKid) == 16, "a child's entry grew");
-    /// One for each family of the index: its fields go by alignment, so none needs padding.
+    /// What the lookup ahead found of a child in the pool.
+    struct TKidLookup {
+        qint32 rank;
+        qint8 namesChild;
+    };
+    TFamilyKid kidAt(size_t k) const
+    {
+        if (k < m_kidLookups.size())
+            return {m_kidPool[k], m_kidLookups[k].rank, m_kidLookups[k].namesChild};
+        return {m_kidPool[k]};
+    }
+    /// One for each family of the index, 32 bytes: the marriage's size, flags and the high
+    /// bits of its place in the marriage bytes share a word.
     struct TFamilyFacts {
+        static constexpr int SizeBits = 18;
+        static constexpr int HighBits = 10;
         TPerson *husband = nullptr; // the partners as PartnerLinksOf gives them
         TPerson *wife = nullptr;
-        size_t marriageAt = 0;      // of a married family: the items of its marriage's date and place
-        quint32 marriageSize = 0;   // in the marriage bytes
         quint32 firstKid = 0;       // its children (CHIL lines that name a person, in order) in the pool
         quint32 kidCount = 0;
-        qint32 husbandRank = NotLookedUp; // the partners' ranks once looked up
-        qint32 wifeRank = NotLookedUp;
-        bool hasHusband = false;
-        bool hasWife = false;
-        bool known = false;
-        bool married = false;
-        TPartnerLinks partners() const { return {hasHusband, hasWife, husband, wife}; }
+        // Of a married family: where the items of its marriage's date and place lie in the
+        // marriage bytes (low and high bits), and their size.
+        quint32 marriageLow = 0;
+        quint32 marriageSize : SizeBits = 0;
+        quint32 marriageHigh : HighBits = 0;
+        quint32 hasHusband : 1 = 0;
+        quint32 hasWife : 1 = 0;
+        quint32 known : 1 = 0;
+        quint32 married : 1 = 0;
+        TPartnerLinks partners() const { return {bool(hasHusband), bool(hasWife), husband, wife}; }
         void setPartners(const TPartnerLinks &links)
         {
             hasHusband = links.hasHusband;
@@ -607,20 +653,48 @@ private:
             husband = links.husband;
             wife = links.wife;
         }
+        size_t marriageAt() const { return size_t(quint64(marriageHigh) << 32 | marriageLow); }
+        /// Notes where the marriage's items lie; throws when the marriage bytes outgrow
+        /// what the facts can point into (terabytes).
+        void setMarriage(size_t at, size_t size)
+        {
+            if (quint64(at) >> (32 + HighBits) != 0 || size >> SizeBits != 0)
+                throw std::length_error("marriage bytes");
+            marriageLow = quint32(at);
+            marriageHigh = quint32(quint64(at) >> 32);
+            marriageSize = quint32(size);
+        }
     };
-    static_assert(sizeof(void *) != 8 || sizeof(TFamilyFacts) == 48, "a family's facts grew");
+    // Two items of at most MaxItemLength bytes with their heads.
+    static_assert(2 * (3 + Wzh::MaxItemLength) < (1 << TFamilyFacts::SizeBits));
+    static_assert(sizeof(void *) != 8 || sizeof(TFamilyFacts) == 32, "a family's facts grew");
+    /// The partners' ranks of an indexed family, when looked up ahead.
+    struct TPartnerRanks {
+        qint32 husband;
+        qint32 wife;
+    };
     /// A relative with its rank, -1 for one not written.
     struct TRelative {
         const TPerson *person = nullptr;
         qint64 rank = -1;
     };
-    /// One for each FAMS line; the family it names is the index's at the slot, or looked up.
+    /// One for each FAMS line, 12 bytes; the family it names is the index's at the slot, or
+    /// looked up.
+#pragma pack(push, 4)
     struct TOwnFamily {
+        static constexpr qsizetype MostSlots = qsizetype(1) << 29;
+        TOwnFamily() : line(nullptr), slot(-1) {}
+        TOwnFamily(const TMyData *familyLine, qsizetype indexSlot)
+            // A slot past the bits is looked up like a line the index does not know.
+            : line(familyLine), slot(indexSlot < MostSlots ? qint32(indexSlot) : -1)
+        {
+        }
         const TMyData *line;
-        qint32 slot;            // its place in the family index, -1 when it has none
-        qint8 namesFamily = -1; // whether the line names the family by its exact xref, -1: not known
+        qint32 slot : 30;            // its place in the family index, -1 when it has none
+        qint32 namesFamily : 2 = -1; // whether the line names the family by its exact xref, -1: not known
     };
-    static_assert(sizeof(void *) != 8 || sizeof(TOwnFamily) == 16, "a family line's entry grew");
+#pragma pack(pop)
+    static_assert(sizeof(void *) != 8 || sizeof(TOwnFamily) == 12, "a family line's entry grew");
     /// The family record the line names, null for none.
     TMyData *familyOf(const TOwnFamily &own) const
     {
@@ -654,9 +728,9 @@ private:
         facts.married = IsMarried(family);
         if (facts.married) {
             const TMyData *marriage = family->FindChildById(KnownTag::MARR);
-            facts.marriageAt = m_marriageBytes.size();
+            const size_t at = m_marriageBytes.size();
             appendMarriageItems(marriage);
-            facts.marriageSize = quint32(m_marriageBytes.size() - facts.marriageAt);
+            facts.setMarriage(at, m_marriageBytes.size() - at);
         }
         facts.firstKid = quint32(m_kidPool.size());
         const int m = family->GetChildCount();
@@ -665,7 +739,7 @@ private:
             if (!chil || !chil->HasTag(KnownTag::CHIL))
                 continue;
             if (chil->GetLinkedPerson())
-                m_kidPool.push_back({chil});
+                m_kidPool.push_back(chil);
         }
         facts.kidCount = quint32(m_kidPool.size() - facts.firstKid);
         if (slot >= 0) {
@@ -702,7 +776,7 @@ private:
             if (!line || !line->HasTag(KnownTag::FAMS))
                 continue;
             const TWzhFamilyIndex::THit hit = m_families.Lookup(line);
-            m_ownFamilies.push_back({line, qint32(hit.slot)});
+            m_ownFamilies.push_back(TOwnFamily(line, hit.slot));
         }
     }
 
@@ -763,7 +837,7 @@ private:
                 continue;
             const TFamilyFacts &facts = factsOf(family, own.slot);
             for (size_t k = facts.firstKid; k < size_t(facts.firstKid) + facts.kidCount; ++k)
-                if (!f(own, m_kidPool[k]))
+                if (!f(own, kidAt(k)))
                     return;
         }
     }
@@ -792,22 +866,29 @@ private:
         return rank == NotLookedUp ? rankOf(p) : rank;
     }
 
-    TRelative husbandOf(const TFamilyFacts &facts) const
+    /// The partners' ranks of the family at the slot as looked up ahead, else NotLookedUp.
+    TPartnerRanks partnerRanksAt(qsizetype slot) const
     {
-        return {facts.husband, rankOrLookUp(facts.husbandRank, facts.husband)};
+        if (slot >= 0 && size_t(slot) < m_partnerRanks.size())
+            return m_partnerRanks[size_t(slot)];
+        return {qint32(NotLookedUp), qint32(NotLookedUp)};
     }
-    TRelative wifeOf(const TFamilyFacts &facts) const
+    TRelative husbandOf(const TFamilyFacts &facts, qsizetype slot) const
     {
-        return {facts.wife, rankOrLookUp(facts.wifeRank, facts.wife)};
+        return {facts.husband, rankOrLookUp(partnerRanksAt(slot).husband, facts.husband)};
+    }
+    TRelative wifeOf(const TFamilyFacts &facts, qsizetype slot) const
+    {
+        return {facts.wife, rankOrLookUp(partnerRanksAt(slot).wife, facts.wife)};
     }
 
-    /// The family's partner other than the person (none: no person).
-    TRelative otherPartnerOf(const TFamilyFacts &facts, const TPerson *person) const
+    /// The partner other than the person of the family at the slot (none: no person).
+    TRelative otherPartnerOf(const TFamilyFacts &facts, qsizetype slot, const TPerson *person) const
     {
         const TPerson *partner = GetOtherPartner(facts.partners(), person);
         if (!partner)
             return {};
-        return partner == facts.husband ? husbandOf(facts) : wifeOf(facts);
+        return partner == facts.husband ? husbandOf(facts, slot) : wifeOf(facts, slot);
     }
 
     bool isWritten(TRelative relative) const
@@ -858,7 +939,7 @@ private:
         if (found != family)
             return namesExactly(own.line, found, family, m_familiesTwice, family->GetXref());
         if (own.namesFamily < 0)
-            own.namesFamily = hasXrefText(own.line, family->GetXref());
+            own.namesFamily = hasXrefText(own.line, family->GetXref()) ? 1 : 0;
         return own.namesFamily != 0;
     }
 
@@ -912,7 +993,7 @@ private:
             // The other children of a family without partners.
             const TFamilyFacts &facts = factsOf(parents.family, parents.slot);
             for (size_t k = facts.firstKid; k < size_t(facts.firstKid) + facts.kidCount && left > 0; ++k) {
-                const TFamilyKid &kid = m_kidPool[k];
+                const TFamilyKid kid = kidAt(k);
                 if (kidNamesPerson(kid, person))
                     continue;
                 writeChildName(Wzh::SiblingName, Wzh::SiblingRef, kid);
@@ -932,8 +1013,8 @@ private:
         TRelative mother;
         if (parents.family) {
             const TFamilyFacts &facts = factsOf(parents.family, parents.slot);
-            father = husbandOf(facts);
-            mother = wifeOf(facts);
+            father = husbandOf(facts, parents.slot);
+            mother = wifeOf(facts, parents.slot);
         }
         writeRelativeName(Wzh::FatherName, Wzh::FatherRef, father, false);
         writeRelativeName(Wzh::MotherName, Wzh::MotherRef, mother, false);
@@ -941,13 +1022,13 @@ private:
         forEachChild(person, [this](const TOwnFamily &, const TFamilyKid &kid) {
             writeChildName(Wzh::ChildName, Wzh::ChildRef, kid);
         });
-        forEachOwnFamily(person, [&](const TOwnFamily &, const TFamilyFacts &facts) {
+        forEachOwnFamily(person, [&](const TOwnFamily &own, const TFamilyFacts &facts) {
             if (!facts.married)
                 return;
-            const TRelative relative = otherPartnerOf(facts, person);
+            const TRelative relative = otherPartnerOf(facts, own.slot, person);
             if (!isWritten(relative))
                 return;
-            m_rel->RawBytes(QByteArrayView(m_marriageBytes.data() + facts.marriageAt, facts.marriageSize));
+            m_rel->RawBytes(QByteArrayView(m_marriageBytes.data() + facts.marriageAt(), facts.marriageSize));
             writeRelativeName(Wzh::PartnerName, Wzh::PartnerRef, relative, false);
         });
     }
@@ -1309,29 +1390,22 @@ private:
     TBigVector<qint32> m_numberOfRank; // by rank (the order the persons lie in memory): file numbers
     TBigVector<TPerson *> m_rangePersons;      // the persons of the range in the order of their ranks
     TBigVector<qint32> m_rangeNumbers;         // and their file numbers
-    /// Where a name's bytes lie, in one word: a name is shorter than an item.
-    class TNameSpan
-    {
-    public:
-        TNameSpan() = default;
-        TNameSpan(size_t at, qsizetype size) : m_bits((quint64(at) << 16) | quint64(size)) {}
-        bool made() const { return m_bits != ~quint64(0); }
-        size_t at() const { return size_t(m_bits >> 16); }
-        qsizetype size() const { return qsizetype(m_bits & 0xFFFF); }
-
-    private:
-        quint64 m_bits = ~quint64(0); // all ones while not made
-    };
+    /// Where a name lies in the name bytes, as its length (one byte below 255, else 255 and
+    /// two bytes) and its bytes: a name is shorter than an item.
+    static constexpr quint32 NameNotMade = ~quint32(0);
     static_assert(Wzh::MaxItemLength - 1 <= 0xFFFF);
-    TBigVector<TNameSpan> m_nameSpans[2]; // by rank: display names, child-list names
+    TBigVector<quint32> m_nameSpans[2]; // by rank: display names, child-list names
     TBigVector<char> m_nameBytes;
+    QByteArray m_nameOverflow; // a name made past the offsets' reach
     bool m_childListOwnName = false;
     TBigVector<TFamilyRange> m_familyRanges; // by rank
     TBigVector<TOwnFamily> m_ownFamilies;
     size_t m_sharedFamilies = 0;            // pool entries kept for written persons
     TBigVector<TFamilyFacts> m_familyFacts; // by the family's place in m_families
     TFamilyFacts m_looseFacts;              // of the last family the index does not know
-    TBigVector<TFamilyKid> m_kidPool;
+    TBigVector<const TMyData *> m_kidPool;  // CHIL lines that name a person, family by family
+    TBigVector<TKidLookup> m_kidLookups;    // by the pool's entries, when looked up ahead
+    TBigVector<TPartnerRanks> m_partnerRanks; // by the family's place in m_families, when looked up ahead
     size_t m_sharedKids = 0; // pool entries kept for indexed families
     TBigVector<char> m_marriageBytes; // the marriage items of the families
     size_t m_sharedMarriageBytes = 0; // bytes kept for indexed families

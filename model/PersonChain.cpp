@@ -273,9 +273,10 @@ TPerson *findNumberFrom(TPerson *first, std::int32_t number)
 
 } // namespace
 
-std::vector<TPerson *> ChainPersonsOf(TPerson *anyPerson)
+std::vector<TPerson *> ChainPersonsOf(TPerson *anyPerson, std::size_t expected)
 {
     std::vector<TPerson *> persons;
+    persons.reserve(expected);
     for (TPerson *p = anyPerson; p; p = p->GetPrev())
         persons.push_back(p);
     std::reverse(persons.begin(), persons.end());
@@ -410,7 +411,10 @@ std::vector<TPerson *> ChainPersonsOf(const TOpenFamily &family)
 
 TWorkNumberKeeper::TWorkNumberKeeper(const TOpenFamily &family) : TWorkNumberKeeper(ChainPersonsOf(family)) {}
 
-TWorkNumberKeeper::TWorkNumberKeeper(TPerson *anyPerson) : TWorkNumberKeeper(ChainPersonsOf(anyPerson)) {}
+TWorkNumberKeeper::TWorkNumberKeeper(TPerson *anyPerson, std::size_t expected)
+    : TWorkNumberKeeper(ChainPersonsOf(anyPerson, expected))
+{
+}
 
 TWorkNumberKeeper::TWorkNumberKeeper(std::vector<TPerson *> persons) : m_persons(std::move(persons))
 {

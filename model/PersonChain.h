@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -20,8 +21,10 @@ class TPerson;
 /// The first and the last person of the chain of any person (null: none), link by link.
 TPerson *GetFirstPersonInChain(TPerson *person);
 TPerson *GetLastPersonInChain(TPerson *person);
-/// The persons of the chain of any person, first to last, in one walk back and one on.
-std::vector<TPerson *> ChainPersonsOf(TPerson *anyPerson);
+/// The persons of the chain of any person, first to last, in one walk back and one on; room
+/// for the expected number of them is taken at once (a long chain's list then does not grow
+/// by doubling, which leaves the smaller lists behind on the heap).
+std::vector<TPerson *> ChainPersonsOf(TPerson *anyPerson, std::size_t expected = 0);
 /// The chain of any person counted, or numbered as NumberPersonsInChain(family) numbers.
 int CountPersonsInChain(TPerson *person);
 int NumberPersonsInChain(TPerson *person);
@@ -54,8 +57,9 @@ class TWorkNumberKeeper
 public:
     /// The persons of the family's chain, found in one walk (none while the order kept serves).
     explicit TWorkNumberKeeper(const TOpenFamily &family);
-    /// The persons of the chain of any of them (null: none), found in one walk.
-    explicit TWorkNumberKeeper(TPerson *anyPerson);
+    /// The persons of the chain of any of them (null: none), found in one walk, with room for
+    /// the expected number of them.
+    explicit TWorkNumberKeeper(TPerson *anyPerson, std::size_t expected = 0);
     ~TWorkNumberKeeper();
     TWorkNumberKeeper(const TWorkNumberKeeper &) = delete;
     TWorkNumberKeeper &operator=(const TWorkNumberKeeper &) = delete;

@@ -10,6 +10,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace wzhtest
@@ -181,6 +182,22 @@ void GenerateFamily(TAllData &db, const FamilySpec &spec)
             persons[size_t(c)]->AddValueAt("FAMC", famXref);
         }
     }
+}
+
+void LinkChain(const std::vector<TPerson *> &persons)
+{
+    for (size_t i = 0; i < persons.size(); ++i) {
+        persons[i]->SetPrev(i > 0 ? persons[i - 1] : nullptr);
+        persons[i]->SetNext(i + 1 < persons.size() ? persons[i + 1] : nullptr);
+    }
+    CurrentFamily().PersonChainHead = persons.empty() ? nullptr : persons.front();
+}
+
+void ReverseChain()
+{
+    std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily());
+    std::reverse(persons.begin(), persons.end());
+    LinkChain(persons);
 }
 
 TWzhWriteOptions TestWriteOptions(TPerson *start, TPerson *colour)

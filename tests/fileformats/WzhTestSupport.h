@@ -16,6 +16,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 class TPerson;
@@ -70,6 +72,11 @@ struct FamilySpec {
 /// couples with their families and children, sources, notes, a media record and
 /// header texts. Deterministic.
 void GenerateFamily(TAllData &db, const FamilySpec &spec);
+
+/// Links the persons into the open family's chain in the order given.
+void LinkChain(const std::vector<TPerson *> &persons);
+/// Turns the open family's chain round.
+void ReverseChain();
 
 /// Options that store what a round trip must keep (start and colour person).
 TWzhWriteOptions TestWriteOptions(TPerson *start = nullptr, TPerson *colour = nullptr);

@@ -187,15 +187,6 @@ TEST_F(WzhSavedBytes, FamiliesWithHalfSiblingsAndRemarriagesSaveToTheSameBytes)
 }
 
 /// Links the persons as the open family's chain, first to last.
-void linkChain(const std::vector<TPerson *> &persons)
-{
-    for (size_t i = 0; i < persons.size(); ++i) {
-        persons[i]->SetPrev(i > 0 ? persons[i - 1] : nullptr);
-        persons[i]->SetNext(i + 1 < persons.size() ? persons[i + 1] : nullptr);
-    }
-    CurrentFamily().PersonChainHead = persons.empty() ? nullptr : persons.front();
-}
-
 /// Links the chain's persons in the order their nodes lie in memory.
 void chainInMemoryOrder()
 {
@@ -203,7 +194,7 @@ void chainInMemoryOrder()
     std::sort(persons.begin(), persons.end(), [](const TPerson *a, const TPerson *b) {
         return std::less<const TMyData *>()(a->GetIndiNode(), b->GetIndiNode());
     });
-    linkChain(persons);
+    wzhtest::LinkChain(persons);
 }
 
 TEST_F(WzhSavedBytes, LinesThatNameTheirRecordInAnotherCaseSaveToTheSameBytes)
@@ -303,13 +294,6 @@ TEST_F(WzhSavedBytes, GeneratedFamiliesSaveToTheSameBytes)
 }
 
 /// Links the chain's persons the other way round.
-void reverseChain()
-{
-    std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily());
-    std::reverse(persons.begin(), persons.end());
-    linkChain(persons);
-}
-
 /// Links the chain's last persons in front of its first, the last of them first.
 void moveLastPersonsToTheFront(size_t count)
 {
@@ -338,7 +322,8 @@ TEST_F(WzhSavedBytes, ChainsInAnotherOrderThanThePersonsLieSaveToTheSameBytes)
         {"sorted", [] { SortPersonChainNoProgress(CurrentFamily()); },
          "6dfa52161af84e824d51559abbcfa8c18c64d628bf16ed8661058fcb33658408",
          "e4e9796a68a4f7fce8e5705123b206e9083caf2afc7696bfefb66f48609a6d60"},
-        {"reversed", reverseChain, "2fd2037d094810ead0edb7343055e02b05730b86111c9dcaf8fcb0c48cd7be5f",
+        {"reversed", wzhtest::ReverseChain,
+         "2fd2037d094810ead0edb7343055e02b05730b86111c9dcaf8fcb0c48cd7be5f",
          "b3ce7b03bc86d35eabf1b55b130164ee6385a32251d5491c2621149602a9faf2"},
         {"added", [] { moveLastPersonsToTheFront(5000); },
          "dd81e296fa6aed6dd8ba8f302c2c05f8834ffc6520a47524a4c0d4eae964b66d",
@@ -406,7 +391,7 @@ TEST_F(WzhSavedBytes, RelationsKeptInSmallBlocksSaveToTheSameBytes)
     };
     for (const bool reversed : {false, true}) {
         if (reversed)
-            reverseChain();
+            wzhtest::ReverseChain();
         // Else the writer would follow the chain in one walk, without the store.
         std::vector<TPerson *> chain = ChainPersonsOf(CurrentFamily());
         ASSERT_FALSE(std::is_sorted(chain.begin(), chain.end(), [](const TPerson *a, const TPerson *b) {

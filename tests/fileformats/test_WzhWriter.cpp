@@ -6,6 +6,8 @@
 #include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/FamilyFileState.h"
+#include "fileformats/WzhFormat.h"
+#include "fileformats/WzhItemWriter.h"
 
 #include "foundation/MessageBox.h"
 #include "model/MyData.h"
@@ -15,6 +17,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -285,6 +289,40 @@ TEST_F(WzhWriter, HeaderItemsAndRelations)
     for (const Item &item : f.items)
         children += item.code == 155;
     EXPECT_EQ(children, 3);
+}
+
+// A relative's name reaches the relations whole at every length, on both sides of the length
+// that takes a byte of its own and up to the longest an item holds, whether the relations follow
+// the persons' nodes in one walk or are made in the order the persons lie in memory.
+TEST_F(WzhWriter, RelativesNamesOfEveryLengthComeWhole)
+{
+    for (const bool reversed : {false, true}) {
+        for (const int length : {1, 253, 254, 255, 256, 70000}) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 %2").arg(reversed ? "reversed" : "as made").arg(length).toStdString());
+            GenerateFamily(db, {6, 0});
+            if (reversed)
+                ReverseChain();
+            TPerson *child = person("@I3@");
+            TPerson *parents[2] = {child->GetFather(), child->GetMother()};
+            QByteArray names[2];
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_TRUE(parents[i]);
+                parents[i]->SetValueAt("NAME.SURN", QString(length + i, QLatin1Char(char('a' + i))));
+                names[i] = WzhStoredText(parents[i]->GetDisplayName()).left(Wzh::MaxItemLength - 1);
+                ASSERT_GE(names[i].size(), std::min(length + i, Wzh::MaxItemLength - 1));
+            }
+            const QList<Section> sections = personSections(parseSections(save()));
+            const auto own = std::find_if(sections.begin(), sections.end(), [](const Section &section) {
+                return findItem(section, 193).data == z("@I3@");
+            });
+            ASSERT_NE(own, sections.end());
+            EXPECT_EQ(findItem(*own, 106).data, names[0] + '\0');
+            EXPECT_EQ(findItem(*own, 107).data, names[1] + '\0');
+            CloseFamilyData(CurrentFamily());
+            CurrentFamily().PersonChainHead = nullptr;
+        }
+    }
 }
 
 TEST_F(WzhWriter, OnlyMarkedPersonsAndTheRecordsTheyNeed)
