@@ -322,7 +322,7 @@ TEST_F(SearchProgramTest, WithoutBirthNamesInChildListsChildrenAndSiblingsAreSea
         const char *hits; // the given names of the hit list in its order
     } cases[] = {
         {"Ott", "Karl Maria Xaver"}, // the children's list names lack the surname
-        {"Xaver", "Anna Karl Maria Xaver"}, // parents through the child, the sister through her brother
+        {"Xaver", "Anna Karl Maria Paul Xaver"}, // parents through their child, sister and half brother
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.term);
