@@ -638,13 +638,8 @@ void TEingabeForm::FormShow()
 {
     FBusy = false;
     TGeneralSettings &s = Settings().Allgemein;
-    if (!s.InputmodeQuestion) {
-        TInputmodeForm form(this);
-        form.rb_readonly->hide();
-        form.exec();
-        s.InputmodeQuestion = true;
-        WriteIniInteger("Allgemein", "InputmodeQuestion", 1); // asked once, even if the program is killed
-    }
+    if (!s.InputmodeQuestion)
+        ChooseInputModeForced(this);
     if (!FSizeRestored) {
         FSizeRestored = true;
         const QRect screen =
