@@ -78,7 +78,7 @@
 namespace
 {
 
-/// The menu items that open a dialog or a window of their own.
+/// The menu items and the main toolbar's buttons that open a dialog or a window of their own.
 const char *const kDialogItems[] = {"Eigenschaften",
                                     "GedcomImportReport",
                                     "BearbeitenGehezu",
@@ -105,6 +105,19 @@ const char *const kDialogItems[] = {"Eigenschaften",
                                     "MenuItem1berWurzelhain",
                                     "TippszurEingabe",
                                     "BearbeitenFamiliesortieren",
+                                    "TBDateiOeffnen",
+                                    "TBPersonEingeben",
+                                    "TBGeheZu",
+                                    "TBPlausi",
+                                    "TBAngleichen",
+                                    "TBOrtsverwaltung",
+                                    "TBQuellenverwaltung",
+                                    "TBAufgabenverwaltung",
+                                    "TBAdressverwaltung",
+                                    "TBSuchenNach",
+                                    "TBKennzeichen",
+                                    "TBInternet",
+                                    "TBHilfe",
                                     "TBTafelDrucken"};
 
 /// The questions an item asks on the way to its window, each named by its text key; `always`
@@ -118,6 +131,9 @@ const TWalkQuestion kWalkQuestions[] = {
     {"Aufgabenverwaltung", "NoTasks", true},
     {"Adressverwaltung", "NoAddresses", true},
     {"TippszurEingabe", "NoHelpInstalledOfferWeb", false}, // where no help pages are installed
+    {"TBAufgabenverwaltung", "NoTasks", true},
+    {"TBAdressverwaltung", "NoAddresses", true},
+    {"TBHilfe", "NoHelpInstalledOfferWeb", false},
     {"repair", "AskFamilyRepair", true},
 };
 
@@ -609,8 +625,10 @@ const std::pair<const char *, const char *> kFamilyData[] = {
 };
 
 /// What the family with pictures gets for the walk: a second Karl Müller (a pair to merge) and
-/// a family of him and Otto Meier, two men (a sex conflict for the check and the repair).
-const char *const kAddedRecords = "0 @I6@ INDI\n1 NAME Karl /Müller/\n1 SEX M\n1 BIRT\n2 DATE 5 JAN 1900\n"
+/// a family of him and Otto Meier, two men (a sex conflict for the check and the repair); both
+/// Karls' names say their type, so that the editor shows the name types.
+const char *const kTypedName = "1 NAME Karl /Müller/\n2 TYPE birth\n";
+const char *const kAddedRecords = "0 @I6@ INDI\n1 NAME Karl /Müller/\n2 TYPE birth\n1 SEX M\n1 BIRT\n2 DATE 5 JAN 1900\n"
                                   "1 FAMS @F3@\n0 @F3@ FAM\n1 HUSB @I6@\n1 WIFE @I3@\n";
 
 class DialogWalkTest : public ProgramWindowTest
@@ -632,6 +650,7 @@ protected:
         const qsizetype end = text.lastIndexOf("0 TRLR");
         ASSERT_GT(end, 0);
         text.insert(end, kAddedRecords);
+        text.replace("1 NAME Karl /Müller/\n1 SEX", QByteArray(kTypedName) + "1 SEX");
         file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
