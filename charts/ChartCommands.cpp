@@ -238,7 +238,9 @@ QAction *TChartPreview::addButton(const char *name, const char *caption, const c
 
 void TChartPreview::buildOptionsMenu()
 {
-    PaintBoxPopupMenu = new QMenu(this);
+    // The main window's own: the preview lies inside the navigator's panel, which the language
+    // switch leaves alone, and the captions stand in the main window's texts.
+    PaintBoxPopupMenu = new QMenu(&m_form);
     PaintBoxPopupMenu->setObjectName(QStringLiteral("PaintBoxPopupMenu"));
     struct TToggle {
         const char *name;

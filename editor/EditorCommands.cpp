@@ -14,6 +14,7 @@
 #include "localisation/SettingsStore.h"
 #include "localisation/ui/MsgBoxForm.h"
 #include "mainwindow/EditorHooks.h"
+#include "mainwindow/InputmodeForm.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NaviRenderCache.h"
 #include "mainwindow/NavigatorView.h"
@@ -99,6 +100,9 @@ void NewPersonCommand(TMainForm *form, bool askFirst)
     CurrentFamily().MoveCurrentPerson(person);
     if (form)
         form->UpdateCaptionAndStatusBar();
+    // A new person is not entered read only.
+    if (s.InputMode == 0)
+        ChooseInputModeForced(form);
     TEingabeForm &editor = EingabeForm();
     editor.FStartPage = StartPageBasics;
     editor.exec();

@@ -181,7 +181,8 @@ void TEingabeForm::BuildForm()
     BuildRelativesPanel();
     BasicSplitter->setStretchFactor(0, 1);
     BasicSplitter->setSizes({600, 200});
-    BasicPersonsPanel->setMinimumWidth(100);
+    // The panel is never narrower than its button row needs in the language shown (its layout's
+    // minimum, which a fixed minimum width would override).
     // A width the user drags is kept for the next start.
     connect(BasicSplitter, &QSplitter::splitterMoved, this, [this] {
         Settings().Allgemein.InputFormSplitterPos = BasicPersonsPanel->width();
@@ -638,13 +639,8 @@ void TEingabeForm::FormShow()
 {
     FBusy = false;
     TGeneralSettings &s = Settings().Allgemein;
-    if (!s.InputmodeQuestion) {
-        TInputmodeForm form(this);
-        form.rb_readonly->hide();
-        form.exec();
-        s.InputmodeQuestion = true;
-        WriteIniInteger("Allgemein", "InputmodeQuestion", 1); // asked once, even if the program is killed
-    }
+    if (!s.InputmodeQuestion)
+        ChooseInputModeForced(this);
     if (!FSizeRestored) {
         FSizeRestored = true;
         const QRect screen =
@@ -675,7 +671,7 @@ void TEingabeForm::ApplyRelativesPanelWidth(int width)
 {
     const QList<int> sizes = BasicSplitter->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    width = qMax(width, BasicPersonsPanel->minimumWidth());
+    width = qMax(width, BasicPersonsPanel->minimumSizeHint().width());
     if (total > width)
         BasicSplitter->setSizes({total - width, width});
     else

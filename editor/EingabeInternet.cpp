@@ -20,9 +20,12 @@ namespace
 /// The button's picture with the count (or "?") on a white square at its lower right.
 QIcon countIcon(QStyle *style, bool found, int count)
 {
-    QPixmap picture =
-        style->standardIcon(found ? QStyle::SP_DialogApplyButton : QStyle::SP_DriveNetIcon).pixmap(24, 24);
+    // The style's picture may be smaller than the button's 24 x 24 (a 16 x 16 one only): it is
+    // drawn to the full size, so that the badge lies on it.
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
     QPainter painter(&picture);
+    style->standardIcon(found ? QStyle::SP_DialogApplyButton : QStyle::SP_DriveNetIcon).paint(&painter, picture.rect());
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawRect(11, 11, 12, 12);

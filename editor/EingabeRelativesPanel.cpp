@@ -100,7 +100,6 @@ void TEingabeForm::BuildRelativesPanel()
     row->addWidget(BasicPersonsButton, 1);
     row->addWidget(BasicPersonsDelButton);
     layout->addWidget(bottom);
-    BasicPersonsPanel->setMinimumWidth(100);
 
     PopupMenuVerwandte = new QMenu(this);
     PopupMenuVerwandte->setObjectName(QStringLiteral("PopupMenuVerwandte"));

@@ -201,17 +201,9 @@ int CompareFactRows(TMyData *a, TMyData *b, int column, const TPerson *person)
     }
 }
 
-const QList<QByteArray> &NameTypeWords()
-{
-    static const QList<QByteArray> words = {"aka",     "birth",     "immigrant", "maiden",
-                                            "married", "pseudonym", "religious", "adoption",
-                                            "divorce", "estate",    "unified",   "variant"};
-    return words;
-}
-
 QString NameTypeDisplayText(const QByteArray &word)
 {
-    return GetLangText(QByteArray("GEDCOM.NAME.TYPE.") + word);
+    return GetLangText(NameTypeLangKey(word));
 }
 
 QByteArray NameTypeFromDisplayText(const QString &text)

@@ -3,6 +3,8 @@
 // comparison of a column, and the words of a name's type.
 #pragma once
 
+#include "localisation/BuiltLangKeys.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,9 +35,7 @@ int CompareFactRows(TMyData *a, TMyData *b, int column, const TPerson *person);
 /// witnesses of the record stand for the event.
 bool FactShowsAsEmpty(const TMyData *fact);
 
-/// The twelve words of NAME.TYPE, in the order the box lists them.
-const QList<QByteArray> &NameTypeWords();
-/// The shown text of a word: the language text "GEDCOM.NAME.TYPE.<word>".
+/// The shown text of a word of `NameTypeWords`: the language text "GEDCOM.NAME.TYPE.<word>".
 QString NameTypeDisplayText(const QByteArray &word);
 /// The word whose shown text is the text; empty when none is.
 QByteArray NameTypeFromDisplayText(const QString &text);

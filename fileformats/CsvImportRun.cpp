@@ -349,6 +349,7 @@ bool TCsvImportRun::openFile()
     }
     m_reader = std::make_unique<Reader>(m_file);
     m_report.ClearReport();
+    m_report.FileName = m_path;
     m_data = m_family.Database;
     return m_data != nullptr;
 }

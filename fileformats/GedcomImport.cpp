@@ -167,6 +167,9 @@ int TGedcomImportRun::Execute()
         hooks.BusyCursor(true);
     if (hooks.ProgressOpen)
         hooks.ProgressOpen(GetLangText("LoadFile"));
+    // The family read is named after its file once it takes the open one's place.
+    if (!m_merge)
+        m_report.FileName = m_fileName;
 
     m_family.ImportSourceId.clear();
     m_family.ImportSourceName.clear();

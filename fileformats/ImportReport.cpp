@@ -14,6 +14,7 @@ void TImportReport::ClearReport()
     ErsetztList.clear();
     UebernommenList.clear();
     SonstigesList.clear();
+    FileName.clear();
 }
 
 bool TImportReport::IsEmpty() const

@@ -16,8 +16,11 @@ public:
     QStringList ErsetztList;     ///< input that was adjusted or replaced
     QStringList UebernommenList; ///< input taken over as it was
     QStringList SonstigesList;   ///< other remarks
+    /// The file the lines are about, set by the importer as it starts: the report shown at the
+    /// end of an import is shown before the imported family takes the open one's place.
+    QString FileName;
 
-    /// Empties all five lists.
+    /// Empties all five lists and forgets the file.
     void ClearReport();
     bool IsEmpty() const;
 

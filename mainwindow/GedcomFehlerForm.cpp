@@ -140,7 +140,9 @@ void TGedcomFehlerForm::SpeichernClick()
     const QString folder = GetOutputFolder();
     if (!folder.isEmpty())
         GedcomReportSaveDialog->setDirectory(folder);
-    GedcomReportSaveDialog->selectFile(ImportReportFileName(DataFileName(CurrentFamily())));
+    const QString reported = ImportReport().FileName;
+    GedcomReportSaveDialog->selectFile(
+        ImportReportFileName(reported.isEmpty() ? DataFileName(CurrentFamily()) : reported));
     const QString path = ExecFileDialog(*GedcomReportSaveDialog);
     if (path.isEmpty())
         return;

@@ -38,7 +38,8 @@ public:
     void reject() override;
     void ShowGRCheckBoxClick();
     void OptionenClick();
-    /// Asks for a file (proposing the family file's name with " - Import.txt")
+    /// Asks for a file (proposing the name of the file the report is about, else of the family
+    /// file, with " - Import.txt")
     /// and saves the report there; offers to open the written file.
     void SpeichernClick();
     /// What showing does: centre, fill the pages, show those that hold lines.

@@ -99,3 +99,13 @@ void TInputmodeForm::closeEvent(QCloseEvent *event)
     }
     TTntForm::closeEvent(event);
 }
+
+void ChooseInputModeForced(QWidget *parent)
+{
+    TInputmodeForm form(parent);
+    form.MustChoose = true;
+    form.rb_readonly->hide();
+    form.exec();
+    Settings().Allgemein.InputmodeQuestion = true;
+    WriteIniInteger("Allgemein", "InputmodeQuestion", 1); // asked once, even if the program is killed
+}

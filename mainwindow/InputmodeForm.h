@@ -28,3 +28,7 @@ protected:
     void done(int result) override;
     void closeEvent(QCloseEvent *event) override;
 };
+
+/// The forced first choice between simple and complete input: no Cancel, no closing without OK;
+/// afterwards the question counts as answered ("InputmodeQuestion", written at once).
+void ChooseInputModeForced(QWidget *parent);

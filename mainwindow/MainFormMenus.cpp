@@ -73,7 +73,7 @@ const MenuRow kMenuTree[] = {
     {"BearbeitenGruppelschen", "G&ruppe löschen..."},
     S,
     {"BearbeitenFehlendeVerbindungen", "&Plausibilitätsprüfung...", "Shift+F5"},
-    {"zumnchstenFehler1", "Zum &nächsten Fehler", "F5"},
+    {"zumnchstenFehler1", "Zum nächsten &Fehler", "F5"},
     S,
     {"Datenangleichen", "Daten angleichen...", "F7"},
     {"BearbeitenFamiliesortieren", "Familie &sortieren", "Ctrl+Shift+S"},

@@ -15,7 +15,8 @@ namespace
 
 enum class Relative { None, Partner, Child, Sibling };
 
-// Which relative's name matches, and its index (family, child or sibling).
+// Which relative's name matches, and its index (family, child or sibling). Partners are named
+// as the navigator names them, children and siblings as their lists do.
 Relative matchingRelative(const TPerson *person, bool allFields, int &index)
 {
     const TSearchSettings &options = Settings().Search;
@@ -30,7 +31,7 @@ Relative matchingRelative(const TPerson *person, bool allFields, int &index)
         QList<TPerson *> children;
         person->CollectChildren(children);
         for (qsizetype i = children.size() - 1; i >= 0; --i)
-            if (children[i] && MatchSearchWords(person->Database(), children[i]->GetDisplayName(), allFields)) {
+            if (children[i] && MatchSearchWords(person->Database(), children[i]->GetChildListName(), allFields)) {
                 index = int(i);
                 return Relative::Child;
             }
@@ -39,7 +40,7 @@ Relative matchingRelative(const TPerson *person, bool allFields, int &index)
         QList<TPerson *> siblings;
         person->CollectSiblings(siblings);
         for (qsizetype i = siblings.size() - 1; i >= 0; --i)
-            if (siblings[i] && MatchSearchWords(person->Database(), siblings[i]->GetDisplayName(), allFields)) {
+            if (siblings[i] && MatchSearchWords(person->Database(), siblings[i]->GetChildListName(), allFields)) {
                 index = int(i);
                 return Relative::Sibling;
             }

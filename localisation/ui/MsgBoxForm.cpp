@@ -239,6 +239,14 @@ void TMsgBoxForm::keyPressEvent(QKeyEvent *event)
             reject();
         return;
     }
+    // As in the plain message boxes: a button's letter alone answers with that button.
+    if (!(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)))
+        for (QPushButton *button : {MsgBoxYes, MsgBoxNo, MsgBoxOK, MsgBoxCancel})
+            if (button->isVisible() && button->isEnabled() && !button->shortcut().isEmpty() &&
+                button->shortcut()[0].key() == event->key()) {
+                button->click();
+                return;
+            }
     TTntForm::keyPressEvent(event);
 }
 

@@ -506,3 +506,100 @@ TEST_F(EditorProgramTest, TheFirstInputModeAnswerOutlivesAProgramThatIsKilled)
     openEditor();
     EXPECT_EQ(questions, 1) << "asked again after the restart";
 }
+
+// The first choice of the input mode, and the choice for a new person while the mode is read
+// only, cannot be left with Escape, the close box or Cancel: only simple or complete and OK.
+TEST_F(EditorProgramTest, TheForcedInputModeChoiceCannotBeLeftWithoutChoosing)
+{
+    TPerson *anna = OpenGedcomText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Alt/\n"
+                                   "1 SEX F\n0 TRLR\n",
+                                   "@I1@");
+    ASSERT_NE(anna, nullptr);
+    form->ShowPerson(anna);
+    const struct {
+        const char *way;
+        bool asked; // the first choice was made before
+        int mode;
+    } cases[] = {{"Edit", false, 2}, {"BearbeitenPersoneingeben", true, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.way);
+        TGeneralSettings &s = Settings().Allgemein;
+        s.InputmodeQuestion = c.asked;
+        s.InputMode = c.mode;
+        s.NewPersonInfo = false;
+        TScriptedMessageBoxes boxes;
+        int shown = 0;
+        WhenShown<TPersSuche1Form>([](TPersSuche1Form *d) { answerNewPerson(d, QStringLiteral("Neu"), QStringLiteral("Nina"), 1); });
+        WhenShown<TInputmodeForm>([&shown](TInputmodeForm *d) {
+            ++shown;
+            EXPECT_TRUE(d->rb_readonly->isHidden());
+            EXPECT_FALSE(d->Abbruch->isEnabled());
+            QApplication::setActiveWindow(d);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_TRUE(d->isVisible()) << "Escape closed the choice";
+            d->close();
+            EXPECT_TRUE(d->isVisible()) << "the close box closed the choice";
+            QTest::mouseClick(d->rb_simple, Qt::LeftButton);
+            QTest::mouseClick(d->OK, Qt::LeftButton);
+            WhenShown<TEingabeForm>([](TEingabeForm *e) { e->reject(); });
+        });
+        if (QByteArray(c.way) == "Edit") {
+            QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
+            ASSERT_TRUE(edit && edit->isEnabled());
+            QTest::mouseClick(edit, Qt::LeftButton);
+        } else {
+            QApplication::setActiveWindow(form.get());
+            QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+        }
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(s.InputMode, 1);
+        EXPECT_TRUE(s.InputmodeQuestion);
+        EXPECT_EQ(ReadIniInteger("Allgemein", "InputmodeQuestion", 0), 1);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'\n').toStdString();
+    }
+}
+
+// The question before a new person, which offers to show itself again, answers to the letters
+// of its buttons as the plain message boxes do.
+TEST_F(EditorProgramTest, TheQuestionWithShowAgainAnswersToItsButtonsLetters)
+{
+    ASSERT_TRUE(OpenGedcomText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Alt/\n"
+                               "1 SEX F\n0 TRLR\n",
+                               "@I1@"));
+    const QString before = QString::fromUtf8(CurrentLanguageName());
+    const struct {
+        const char *language;
+        Qt::Key key;
+        bool yes;
+    } cases[] = {{"German", Qt::Key_J, true},
+                 {"German", Qt::Key_N, false},
+                 {"English", Qt::Key_Y, true},
+                 {"English", Qt::Key_N, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + ' ' + char(c.key));
+        ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(c.language)));
+        Settings().Allgemein.NewPersonInfo = true;
+        bool asked = false, named = false;
+        WhenShown<TMsgBoxForm>([&](TMsgBoxForm *box) {
+            asked = true;
+            QApplication::setActiveWindow(box);
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && focus->window() == box ? focus : box, c.key);
+            if (box->isVisible()) {
+                ADD_FAILURE() << "the letter did not answer";
+                box->reject();
+            }
+        });
+        if (c.yes)
+            WhenShown<TPersSuche1Form>([&named](TPersSuche1Form *d) {
+                named = true;
+                d->reject();
+            });
+        QApplication::setActiveWindow(form.get());
+        QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(named, c.yes);
+    }
+    SwitchLanguage(before);
+}

@@ -298,3 +298,45 @@ TEST_F(SearchProgramTest, AWordListSavedAndLoadedComesBackTheSame)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("\xFF\xFE"));
 }
+
+TEST_F(SearchProgramTest, WithoutBirthNamesInChildListsChildrenAndSiblingsAreSearchedByTheirListNames)
+{
+    // Anna's son Paul from a first family is half brother of Xaver and Maria Ott.
+    const char *family = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+                         "0 @I1@ INDI\n1 NAME Karl /Ott/\n1 SEX M\n1 FAMS @F1@\n"
+                         "0 @I2@ INDI\n1 NAME Anna /Berger/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F2@\n"
+                         "0 @I3@ INDI\n1 NAME Xaver /Ott/\n1 SEX M\n1 FAMC @F1@\n"
+                         "0 @I4@ INDI\n1 NAME Maria /Ott/\n1 SEX F\n1 FAMC @F1@\n"
+                         "0 @I5@ INDI\n1 NAME Paul /Berger/\n1 SEX M\n1 FAMC @F2@\n"
+                         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n"
+                         "0 @F2@ FAM\n1 WIFE @I2@\n1 CHIL @I5@\n"
+                         "0 TRLR\n";
+    ASSERT_TRUE(OpenGedcomText(family, "@I1@"));
+    Settings().Allgemein.NoSurname3 = true;
+    Settings().Allgemein.RufnameOnly = false;
+    Settings().Search.Spouses = false;
+    Settings().Search.Children = true;
+    Settings().Search.Siblings = true;
+    const struct {
+        const char *term;
+        const char *hits; // the given names of the hit list in its order
+    } cases[] = {
+        {"Ott", "Karl Maria Xaver"}, // the children's list names lack the surname
+        {"Xaver", "Anna Karl Maria Paul Xaver"}, // parents through their child, sister and half brother
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.term);
+        TScriptedMessageBoxes boxes;
+        QStringList shown;
+        WhenShown<TSuchNachForm>([&c](TSuchNachForm *d) { answerSearch(d, QString::fromLatin1(c.term), true); });
+        WhenShown<TSuchlisteForm>([&shown](TSuchlisteForm *list) {
+            for (int r = 0; r < list->LBPersonen->count(); ++r)
+                shown << list->LBPersonen->item(r)->text().section(u',', 1).trimmed().section(u' ', 0, 0);
+            QTest::mouseClick(list->Abbruch, Qt::LeftButton);
+        });
+        press(Qt::Key_F, Qt::ControlModifier);
+        shown.sort();
+        EXPECT_EQ(shown.join(u' ').toStdString(), c.hits);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'\n').toStdString();
+    }
+}

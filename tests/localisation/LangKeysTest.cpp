@@ -1,6 +1,7 @@
-// Every language key the program's sources look up has a text in both shipped
-// language files.
+// Every language key the program's sources look up, and every key it builds from a table
+// of words, has a text in both shipped language files.
 #include "foundation/AppFolders.h"
+#include "localisation/BuiltLangKeys.h"
 #include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -82,8 +83,11 @@ TEST(LangKeys, EveryKeyInTheSourcesHasTextsInBothLanguageFiles)
     const QString root = sourceRoot();
     if (root.isEmpty())
         GTEST_SKIP() << "source folder unknown";
-    const QSet<QString> keys = keysUsedIn(root);
+    QSet<QString> keys = keysUsedIn(root);
     ASSERT_TRUE(keys.contains(QStringLiteral("OpenOutputFileNow"))) << "the scan finds nothing";
+    // Keys the program puts together from a table of words.
+    for (const QByteArray &key : BuiltLangKeys())
+        keys.insert(QString::fromLatin1(key));
 
     for (const char *language : {"German.lng", "English.lng"}) {
         const TIniFile file(root + QStringLiteral("/data/") + QLatin1String(language),

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -186,6 +187,23 @@ TEST_F(InternetSearchWindow, WithoutServiceSettingsNothingIsSent)
     window.hide();
 }
 
+/// Whether the button's 24 x 24 picture carries the white badge at its lower right with the
+/// count's dark figures on it.
+bool showsBadge(const QToolButton *button)
+{
+    const QImage picture = button->icon().pixmap(24, 24).toImage();
+    if (picture.size() != QSize(24, 24))
+        return false;
+    int white = 0, dark = 0;
+    for (int y = 11; y < 23; ++y)
+        for (int x = 11; x < 23; ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            white += pixel == qRgb(255, 255, 255);
+            dark += qAlpha(pixel) > 128 && qGray(pixel) < 128;
+        }
+    return white >= 60 && dark >= 3;
+}
+
 TEST_F(InternetSearchWindow, TheEditorsButtonAsksForTheEditedPerson)
 {
     Settings().Allgemein.InputMode = 1;
@@ -198,9 +216,11 @@ TEST_F(InternetSearchWindow, TheEditorsButtonAsksForTheEditedPerson)
     wzhtest::OnceShown<TEingabeForm>([&](TEingabeForm *editor) {
         before = editor->SBtnInternet->toolTip();
         EXPECT_TRUE(editor->SBtnInternet->isVisibleTo(editor));
+        EXPECT_TRUE(showsBadge(editor->SBtnInternet)) << "the \"?\" of a person never searched";
         editor->SBtnInternet->click();
         foundShown =
             editor->SBtnInternetFound->isVisibleTo(editor) && !editor->SBtnInternet->isVisibleTo(editor);
+        EXPECT_TRUE(showsBadge(editor->SBtnInternetFound)) << "the count of matches";
         after = editor->SBtnInternetFound->toolTip();
         editor->reject();
     });

@@ -1,10 +1,13 @@
 // Every dialog and window the main window's menus open, and the windows these open in turn
 // (the person editor with each fact's pages, the fact-type dialog, the media file choice, the
-// person choices of the address book and the charts), in German and in English, with a real
-// file loaded, and the chart preview's toolbar with a chart made: no label, button or frame
-// title is cut, no text shows a language key instead of its language's words, and no text, tool
-// tip or status bar hint is in the other language. The program is installed as the
-// started program is.
+// person choices of the address book and the charts), in German and in English, on the public
+// family with pictures with a duplicate person and a couple of two men added (so that the merge
+// list, the plausibility check's sex conflict and the family-link repair with its gender dialog
+// have something to show), and the chart preview's toolbar and options with a chart made: no
+// label, button or frame title is cut, no text shows a language key instead of its language's
+// words, no text, menu entry, tool tip or status bar hint is in the other language, no menu has
+// a letter twice, and the windows of the family's data show it. The program is installed as
+// the started program is.
 #include "ProgramWindowTest.h"
 #include "app/ProgramCommands.h"
 #include "charts/ChartPreview.h"
@@ -37,6 +40,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,13 +49,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -70,7 +78,7 @@
 namespace
 {
 
-/// The menu items that open a dialog or a window of their own.
+/// The menu items and the main toolbar's buttons that open a dialog or a window of their own.
 const char *const kDialogItems[] = {"Eigenschaften",
                                     "GedcomImportReport",
                                     "BearbeitenGehezu",
@@ -97,6 +105,19 @@ const char *const kDialogItems[] = {"Eigenschaften",
                                     "MenuItem1berWurzelhain",
                                     "TippszurEingabe",
                                     "BearbeitenFamiliesortieren",
+                                    "TBDateiOeffnen",
+                                    "TBPersonEingeben",
+                                    "TBGeheZu",
+                                    "TBPlausi",
+                                    "TBAngleichen",
+                                    "TBOrtsverwaltung",
+                                    "TBQuellenverwaltung",
+                                    "TBAufgabenverwaltung",
+                                    "TBAdressverwaltung",
+                                    "TBSuchenNach",
+                                    "TBKennzeichen",
+                                    "TBInternet",
+                                    "TBHilfe",
                                     "TBTafelDrucken"};
 
 /// The questions an item asks on the way to its window, each named by its text key; `always`
@@ -107,10 +128,13 @@ struct TWalkQuestion {
     bool always;
 };
 const TWalkQuestion kWalkQuestions[] = {
-    {"Quellenverwaltung", "NoSourcesInFamily", true},
     {"Aufgabenverwaltung", "NoTasks", true},
     {"Adressverwaltung", "NoAddresses", true},
     {"TippszurEingabe", "NoHelpInstalledOfferWeb", false}, // where no help pages are installed
+    {"TBAufgabenverwaltung", "NoTasks", true},
+    {"TBAdressverwaltung", "NoAddresses", true},
+    {"TBHilfe", "NoHelpInstalledOfferWeb", false},
+    {"repair", "AskFamilyRepair", true},
 };
 
 /// Whether the box text is the text of the key (its fixed start, before any inserted value).
@@ -151,6 +175,10 @@ QString withoutMnemonic(QString text)
 /// for it.
 bool isRawKey(const QString &text)
 {
+    // A key of the dotted kind ("GEDCOM.NAME.TYPE.variant") is never a text of its own.
+    static const QRegularExpression dotted(QStringLiteral("^GEDCOM(\\.[A-Za-z0-9_]+)+$"));
+    if (dotted.match(text).hasMatch())
+        return true;
     static const QRegularExpression keyLike(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*[a-z][A-Z][A-Za-z0-9_]*$"));
     if (!keyLike.match(text).hasMatch())
         return false;
@@ -227,6 +255,7 @@ public:
     void SetLanguage(const QString &language, const QSet<QString> &dataWords = {})
     {
         m_words.SetLanguage(language, dataWords);
+        m_data = dataWords;
         m_english = language == QStringLiteral("English");
         m_own = languageFileTexts(language);
         m_other = languageFileTexts(m_english ? QStringLiteral("German") : QStringLiteral("English"));
@@ -262,9 +291,12 @@ private:
         for (const QString &d : designTexts(control))
             design = design || comparable(d) == key;
         if (m_english) {
+            // Umlauts outside the family's own words ("Müller, Karl (4 of 6)" is English).
             static const QRegularExpression umlauts(QStringLiteral("[äöüÄÖÜß]"));
-            return m_other.contains(key) || design || umlauts.match(text).hasMatch() ? QStringLiteral("German")
-                                                                                    : QString();
+            bool umlaut = false;
+            for (const QString &word : wzhtest::TextWords(text))
+                umlaut = umlaut || (!m_data.contains(word) && umlauts.match(word).hasMatch());
+            return m_other.contains(key) || design || umlaut ? QStringLiteral("German") : QString();
         }
         return m_other.contains(key) && !design ? QStringLiteral("English") : QString();
     }
@@ -273,6 +305,7 @@ private:
     bool m_english = false;
     QSet<QString> m_own;
     QSet<QString> m_other;
+    QSet<QString> m_data; ///< the family's words
 };
 
 class TTextChecker
@@ -288,6 +321,7 @@ public:
             problems << where + QStringLiteral(": raw key as title ") + window->windowTitle();
         if (window->isWindow())
             checkWords(where, window, QStringLiteral("title"), window->windowTitle());
+        checkMenuLetters(window, where);
         checkFit(window, where);
         checkVisible(window, where);
         // Pages of tab widgets are seen one after the other.
@@ -326,6 +360,42 @@ public:
                             QStringLiteral(": %1 pixels high for %2 of content")
                                 .arg(window->height())
                                 .arg(content);
+    }
+
+    /// Within each menu of the window, every entry that has a letter has its own.
+    void checkMenuLetters(QWidget *window, const QString &where)
+    {
+        for (QMenu *menu : window->findChildren<QMenu *>()) {
+            std::map<QChar, QStringList> entries;
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                const QString text = QString(action->text()).replace(QStringLiteral("&&"), QString());
+                const qsizetype amp = text.indexOf(u'&');
+                if (amp >= 0 && amp + 1 < text.size())
+                    entries[text[amp + 1].toLower()] << withoutMnemonic(action->text());
+            }
+            for (const auto &[letter, texts] : entries)
+                if (texts.size() > 1)
+                    problems << where + u' ' + menu->objectName() + QStringLiteral(": the letter ") + letter +
+                                    QStringLiteral(" in ") + texts.join(QStringLiteral(", "));
+        }
+    }
+
+    /// The entries of a menu and of its sub-menus.
+    void checkMenu(QMenu *menu, const QString &where)
+    {
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            ++checked;
+            const QString text = withoutMnemonic(action->text());
+            if (isRawKey(text))
+                problems << where + QStringLiteral(": raw key as menu entry ") + text;
+            checkWords(where, action, QStringLiteral("menu entry"), action->text());
+            if (action->menu())
+                checkMenu(action->menu(), where + u'/' + text);
+        }
     }
 
     /// The title and the entries of a file dialog's type list.
@@ -419,8 +489,11 @@ private:
             } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
                 if (!combo->isEditable())
                     checkWords(where, combo, QStringLiteral("choice"), combo->currentText());
-                for (int i = 0; i < combo->count(); ++i)
+                for (int i = 0; i < combo->count(); ++i) {
+                    if (isRawKey(combo->itemText(i)))
+                        report(where, combo, QStringLiteral("raw key"), combo->itemText(i));
                     checkWords(where, combo, QStringLiteral("choice item"), combo->itemText(i));
+                }
             }
         }
     }
@@ -486,7 +559,7 @@ private:
         else
             return; // tool buttons show their text below or beside an icon, sized by the bar
         if (needed > button->width() + 1)
-            report(where, button, QStringLiteral("cut"), text);
+            report(where, button, QStringLiteral("cut (%1 of %2 pixels)").arg(needed).arg(button->width()), text);
     }
 
     void checkGroup(QGroupBox *group, const QString &where)
@@ -504,14 +577,84 @@ private:
     }
 };
 
+/// Whether a text the window shows (a label, a button, an edit, a list item, a choice) holds
+/// `text`.
+bool windowShows(QWidget *window, const QString &text)
+{
+    const auto holds = [&text](const QString &shown) { return shown.contains(text); };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w); label && holds(label->text()))
+            return true;
+        if (auto *button = qobject_cast<QAbstractButton *>(w); button && holds(button->text()))
+            return true;
+        if (auto *edit = qobject_cast<QLineEdit *>(w); edit && holds(edit->text()))
+            return true;
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < combo->count(); ++i)
+                if (holds(combo->itemText(i)))
+                    return true;
+        if (auto *view = qobject_cast<QAbstractItemView *>(w); view && view->model()) {
+            const QAbstractItemModel *model = view->model();
+            const std::function<bool(const QModelIndex &, int)> walk = [&](const QModelIndex &parent, int depth) {
+                for (int r = 0; r < std::min(model->rowCount(parent), 300); ++r)
+                    for (int c = 0; c < model->columnCount(parent); ++c) {
+                        const QModelIndex index = model->index(r, c, parent);
+                        if (holds(index.data().toString()) || (c == 0 && depth < 2 && walk(index, depth + 1)))
+                            return true;
+                    }
+                return false;
+            };
+            if (walk(QModelIndex(), 0))
+                return true;
+        }
+    }
+    return false;
+}
+
+/// The windows of the family's data, each with a text of the family it shows.
+const std::pair<const char *, const char *> kFamilyData[] = {
+    {"EingabeForm", "Müller"},
+    {"OrtsverwaltungForm", "Hamburg"},
+    {"QuellenverwaltungForm", "Kirchenbuch Berlin"},
+    {"VerschmelzlisteForm", "Müller"},
+    {"PlausiForm", "Müller"},
+    {"GeschlechterForm", "Meier"},
+    {"ProtokollForm", "Meier"},
+};
+
+/// What the family with pictures gets for the walk: a second Karl Müller (a pair to merge) and
+/// a family of him and Otto Meier, two men (a sex conflict for the check and the repair); both
+/// Karls' names say their type, so that the editor shows the name types.
+const char *const kTypedName = "1 NAME Karl /Müller/\n2 TYPE birth\n";
+const char *const kAddedRecords = "0 @I6@ INDI\n1 NAME Karl /Müller/\n2 TYPE birth\n1 SEX M\n1 BIRT\n2 DATE 5 JAN 1900\n"
+                                  "1 FAMS @F3@\n0 @F3@ FAM\n1 HUSB @I6@\n1 WIFE @I3@\n";
+
 class DialogWalkTest : public ProgramWindowTest
 {
 protected:
     void SetUp() override
     {
-        queen = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
-        if (wzhtest::gedcomDir().isEmpty() || !QFile::exists(queen))
-            GTEST_SKIP() << "the public sample Queen.ged is not there";
+        const QString pictures = wzhtest::testDataDir() + QStringLiteral("/export/pictures");
+        if (!QFile::exists(pictures + QStringLiteral("/pictures.ged")))
+            GTEST_SKIP() << "the family with pictures is not there";
+        ASSERT_TRUE(folder.isValid());
+        for (const QString &name : QDir(pictures).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(pictures + u'/' + name, folder.filePath(name)));
+        family = folder.filePath(QStringLiteral("pictures.ged"));
+        QFile file(family);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        const qsizetype end = text.lastIndexOf("0 TRLR");
+        ASSERT_GT(end, 0);
+        text.insert(end, kAddedRecords);
+        text.replace("1 NAME Karl /Müller/\n1 SEX", QByteArray(kTypedName) + "1 SEX");
+        file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
         StartProgram();
     }
 
@@ -529,6 +672,11 @@ protected:
             open,
             [&](QWidget *window) {
                 checker.check(window, where);
+                for (const auto &[name, text] : kFamilyData)
+                    if (window->objectName() == QLatin1String(name) && !windowShows(window, QString::fromUtf8(text)))
+                        checker.problems << where + u' ' + window->objectName() +
+                                                QStringLiteral(": the family's \"") + QString::fromUtf8(text) +
+                                                QStringLiteral("\" is not shown");
                 const auto action = inside.find(window->objectName());
                 return action != inside.end() && action->second(window);
             },
@@ -594,7 +742,8 @@ protected:
         };
     }
 
-    QString queen;
+    QTemporaryDir folder;
+    QString family;
 };
 
 } // namespace
@@ -610,6 +759,9 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
     TGeneralSettings &general = Settings().Allgemein;
     const int keptMode = std::exchange(general.InputMode, 2);
     const bool keptQuestion = std::exchange(general.InputmodeQuestion, true);
+    // The editor the walk closes stores the person without checking it (the family's sex
+    // conflict is seen in the check's own window).
+    const bool keptCheck = std::exchange(general.PlausiBeiEingabe, false);
     for (const char *language : {"German", "English"}) {
         const QString lang = QString::fromLatin1(language);
         ASSERT_TRUE(SwitchLanguage(lang));
@@ -617,12 +769,12 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
             // Opened in the language shown: the import report is written as the file is read.
             SetFamilyDataChanged(false);
             TScriptedMessageBoxes boxes{IDYES, IDNO};
-            ASSERT_TRUE(form->OpenFileByName(queen));
+            ASSERT_TRUE(form->OpenFileByName(family));
         }
         // The family's words, the folders its file lies in and the paper formats' names are
         // no words of a language.
-        QSet<QString> names = wzhtest::FileWords(queen, false);
-        for (const QString &word : wzhtest::TextWords(QFileInfo(queen).absoluteFilePath()))
+        QSet<QString> names = wzhtest::FileWords(family, false);
+        for (const QString &word : wzhtest::TextWords(QFileInfo(family).absoluteFilePath()))
             names.insert(word);
         for (const TPaperFormat &paper : PaperFormats())
             for (const QString &word : wzhtest::TextWords(QString::fromUtf8(paper.name)))
@@ -641,6 +793,12 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
             {QStringLiteral("PersSuche3Form"),
              [&opened](QWidget *) {
                  opened << QStringLiteral("PersSuche3Form");
+                 return false;
+             }},
+            // The merge list of the pair of Karl Müller.
+            {QStringLiteral("VerschmelzlisteForm"),
+             [&opened](QWidget *) {
+                 opened << QStringLiteral("MergePair");
                  return false;
              }},
         };
@@ -687,6 +845,18 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
         opened << QStringLiteral("ChartPreview");
         checker.check(preview->PosterToolBar, lang + QStringLiteral(" chart preview"));
         checker.check(form->findChild<QToolBar *>(QStringLiteral("MainToolBar")), lang + QStringLiteral(" main"));
+        checker.checkMenuLetters(form.get(), lang + QStringLiteral(" main menu"));
+        // The language menu names each language in its own words.
+        for (QAction *top : form->menuBar()->actions())
+            if (top->menu() && top->menu() != form->Menu("Sprache"))
+                checker.checkMenu(top->menu(), lang + QStringLiteral(" main menu ") + withoutMnemonic(top->text()));
+        // Its options, the menu of the toolbar's "Optionen".
+        {
+            QMenu *options = preview->PaintBoxPopupMenu;
+            QTimer::singleShot(0, options, [options] { options->hide(); });
+            preview->PosterToolBar->findChild<QAction *>(QStringLiteral("TBPPOptionen"))->trigger();
+            checker.checkMenu(options, lang + QStringLiteral(" chart options"));
+        }
         // The page format dialog of the chart, with its lists of paper sizes and units.
         // It asks for the printer first: the one offered is taken.
         asked.clear();
@@ -707,6 +877,28 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
                     printerThenFormat);
         expectQuestions("format", asked, lang);
         preview->PPCloseClick();
+        {
+            // The check with Ctrl held is the family-link repair: asked Yes, it asks about the
+            // couple of two men and then lists what it did.
+            asked.clear();
+            QTest::keyPress(form->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+            const TMessageBoxHandler walkBoxes = SetMessageBoxHandler([&asked](const TMessageBoxRequest &box) {
+                asked << box.text;
+                return isText(box.text, "AskFamilyRepair") ? IDYES : MessageBoxEscapeAnswer(box.flags);
+            });
+            const auto seen = [&opened](const char *name) {
+                return [&opened, name](QWidget *) {
+                    opened << QString::fromLatin1(name);
+                    return false;
+                };
+            };
+            walkItem("BearbeitenFehlendeVerbindungen", checker, lang,
+                     {{QStringLiteral("GeschlechterForm"), seen("GeschlechterForm")},
+                      {QStringLiteral("ProtokollForm"), seen("ProtokollForm")}});
+            SetMessageBoxHandler(walkBoxes);
+            QTest::keyRelease(form->windowHandle(), Qt::Key_Control);
+            expectQuestions("repair", asked, lang);
+        }
         SetMessageBoxHandler(previousBoxes);
         {
             // An address book without addresses offers to add one: Yes leads to the person choice.
@@ -723,11 +915,13 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
     }
     general.InputMode = keptMode;
     general.InputmodeQuestion = keptQuestion;
+    general.PlausiBeiEingabe = keptCheck;
     SwitchLanguage(before);
     SetFormTranslator(previousTranslator);
     EXPECT_GE(opened.size(), 2 * 20) << opened.join(u' ').toStdString();
     for (const char *window : {"editor", "FactSelectForm", "PicAdd", "AddressAdd", "ChartPreview",
-                               "FormatForm", "TBTafelDrucken", "PersSuche3Form"})
+                               "FormatForm", "TBTafelDrucken", "PersSuche3Form", "GeschlechterForm",
+                               "ProtokollForm", "MergePair"})
         EXPECT_GE(opened.count(QString::fromLatin1(window)), 2) << window << " was seen in both languages";
     EXPECT_EQ(opened.count(QStringLiteral("Internetsuche")), 2)
         << "the online search is installed as in the program";

@@ -357,6 +357,12 @@ TEST_F(ChartPreviewScenes, ChartDialogPagesAndPreview)
         QToolTip::hideText();
         MainChartPreview()->PPView4Click();
         shots::ExpectPicture(*form, QStringLiteral("preview100") + suffix);
+        // The menu of the toolbar's "Optionen".
+        QMenu *options = MainChartPreview()->PaintBoxPopupMenu;
+        options->popup(form->mapToGlobal(QPoint(300, 80)));
+        QApplication::processEvents();
+        shots::ExpectPicture(*options, QStringLiteral("preview-options") + suffix);
+        options->hide();
         MainChartPreview()->PPCloseClick();
     }
 }
