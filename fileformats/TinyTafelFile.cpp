@@ -21,10 +21,10 @@ namespace
 {
 
 constexpr const char *kProgramName = "Wurzelhain";
-// The maker's addresses in the R line, short enough for "created with Wurzelhain (...)" to keep
-// within a header line's columns.
-constexpr const char *kMakerAddressGerman = "wzh.de";
-constexpr const char *kMakerAddress = "wzh.de/en";
+// The maker's addresses in the R line ("created with Wurzelhain (...)"), which is written whole:
+// it names the program, so it is not cut to the columns of the texts the user types.
+constexpr const char *kMakerAddressGerman = "www.wurzelhain.de";
+constexpr const char *kMakerAddress = "www.wurzelhain.de/en";
 // Lines of the format are at most 199 bytes (a 200-byte buffer with its closing NUL).
 constexpr qsizetype kMaxLineBytes = 199;
 // A header line's text stands in columns 3 to 37, behind its letter and a blank.
@@ -135,6 +135,8 @@ public:
             return;
         line(QByteArray(1, kind) + ' ' + OemText(text).left(kMaxHeaderText).trimmed());
     }
+    /// A header line of the program's own words, written whole.
+    void wholeHeader(char kind, const QString &text) { line(QByteArray(1, kind) + ' ' + OemText(text)); }
 
 private:
     QSaveFile &m_file;
@@ -212,7 +214,7 @@ bool WriteTinyTafelFile(const TOpenFamily &family, const TTinyTafelResearcher &r
     out.header('T', oneLine(researcher[2]), true);
     out.header('D', QStringLiteral("3/MSDOS/1440"));
     out.header('F', QStringLiteral("%1 v%2 (WZH, GED)").arg(kProgramName, version));
-    out.header('R', QStringLiteral("created with %1 (%2)")
+    out.wholeHeader('R', QStringLiteral("created with %1 (%2)")
                         .arg(kProgramName, langId == 1031 ? kMakerAddressGerman : kMakerAddress));
 
     TPerson *first = GetFirstPersonInChain(family);

@@ -108,7 +108,7 @@ TEST_F(TinyTafelFileTest, WholeFileEqualsTheExpectedOne)
                                 "T 030 123\r\n"
                                 "D 3/MSDOS/1440\r\n"
                                 "F Wurzelhain v3.60 (WZH, GED)\r\n"
-                                "R created with Wurzelhain (wzh.de)\r\n"
+                                "R created with Wurzelhain (www.wurzelhain.de)\r\n"
                                 "Z 3 Wurzelhain v3.60\r\n"
                                 "S530 1820*1901*Schmidt\\Berlin, Mitte\r\n"
                                 "M460 1790.1795.M\x81ller\\K\x94ln/Bonn, Beuel\r\n"
@@ -139,7 +139,7 @@ TEST_F(TinyTafelFileTest, SmallGroupsHaveBlankMarksAndTheSubmitterFillsTheHeader
     const QList<QByteArray> lines = readBytes(file).split('\n');
     EXPECT_FALSE(lines.join().contains("\nA "));
     EXPECT_FALSE(lines.join().contains("\nT "));
-    EXPECT_TRUE(lines.contains("R created with Wurzelhain (wzh.de/en)\r"));
+    EXPECT_TRUE(lines.contains("R created with Wurzelhain (www.wurzelhain.de/en)\r"));
     EXPECT_TRUE(lines.contains("L000 1900 1900 Lee\\Hamburg/Hamburg\r")) << readBytes(file).toStdString();
     EXPECT_TRUE(lines.contains("W 24 Dec 2024\r"));
 }
@@ -165,7 +165,9 @@ TEST_F(TinyTafelFileTest, LineBreaksInTheResearcherNameAndPhoneStayOnTheirLine)
 // and the latest place, each place left out when unknown.
 void ExpectPublishedLayout(const QByteArray &file)
 {
-    static const QRegularExpression header(QStringLiteral("^[NATSBCDFRZ] [^\\r\\n]{0,35}$"));
+    // The R line names the program whole; every other header text keeps to its columns.
+    static const QRegularExpression header(
+        QStringLiteral("^([NATSBCDFZ] [^\\r\\n]{0,35}|R created with Wurzelhain \\(www\\.wurzelhain\\.de(/en)?\\))$"));
     static const QRegularExpression data(
         QStringLiteral("^[A-Z][0-9]{3} [0-9]{4}[ .:*][0-9]{4}[ .:*][^\\\\/]+(\\\\[^\\\\/]+)?(/[^\\\\/]+)?$"));
     static const QRegularExpression date(QStringLiteral("^W [0-9]{2} [A-Z][a-z]{2} [0-9]{4}$"));

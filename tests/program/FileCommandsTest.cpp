@@ -87,8 +87,8 @@ TEST_F(FileCommandsTest, TinyTafelNamesTheProgramThatMadeIt)
         const char *language;
         int id;
         const char *line;
-    } cases[] = {{"German", 1031, "R created with Wurzelhain (wzh.de)"},
-                 {"English", 1033, "R created with Wurzelhain (wzh.de/en)"}};
+    } cases[] = {{"German", 1031, "R created with Wurzelhain (www.wurzelhain.de)"},
+                 {"English", 1033, "R created with Wurzelhain (www.wurzelhain.de/en)"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
         SetCurrentLangId(c.id);
