@@ -13,6 +13,7 @@
 #include "fileformats/WzhWriter.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/PicView.h"
 #include "foundation/ui/Progress.h"
 #include "localisation/FormTexts.h"
 #include "localisation/LangTexts.h"
@@ -193,6 +194,23 @@ QString nodeText(const TMyData *node, QByteArrayView tagFilter)
                                false, false, 0);
 }
 
+// The picture viewer reaches the persons and the current person of the open family.
+void installPictureViewer()
+{
+    TPicViewServices &view = PicViewServices();
+    view.countPictures = [](TPerson *p) { return p->CountPictures(); };
+    view.pictureMediaIndex = [](TPerson *p, int picture) { return p->GetPictureMediaIndex(picture); };
+    view.mediaFilePath = [](TPerson *p, int media) { return p->GetMediaFilePath(media); };
+    view.mediaTitle = [](TPerson *p, int media) { return p->GetMediaTitle(media); };
+    view.mediaFileName = [](TPerson *p, int media) { return p->GetMediaFileName(media); };
+    view.fullNameSurnameFirst = [](TPerson *p) { return p->GetFullNameSurnameFirst(); };
+    view.currentPerson = [] { return CurrentFamily().CurrentPerson; };
+    view.setCurrentPerson = [](TPerson *p) {
+        if (p)
+            CurrentFamily().MoveCurrentPerson(p);
+    };
+}
+
 void installModelServices()
 {
     InstallPlaceIndexServices();
@@ -250,6 +268,7 @@ void InstallProgramServices()
     links.backgroundSaveRunning = [] { return CurrentFamily().SavingInProgress.load(); };
     installDispatcherHooks();
     installModelServices();
+    installPictureViewer();
     InstallHintPlacement();
 
     if (languageStep < 0) {
@@ -284,4 +303,5 @@ void ReleaseProgramServices()
     FileDispatchHooks() = {};
     FamilyFileHooks() = {};
     ModelHooks().ShowInfoWithShowAgain = nullptr;
+    PicViewServices() = {};
 }
