@@ -97,6 +97,15 @@ bool TPreviewForm::ShowPicture(QWidget *owner, const QString &path, int ownerTop
                                int ownerHeight, int ownerWidth)
 {
     OwnerForm = owner;
+    // A window of the owner's stays above it and takes input while the owner is modal.
+    QWidget *ownerWindow = owner ? owner->window() : nullptr;
+    if (ownerWindow && ownerWindow != this && parentWidget() != ownerWindow) {
+        const QRect frame = geometry();
+        const bool shown = isVisible();
+        setParent(ownerWindow, windowFlags());
+        if (shown)
+            setGeometry(frame);
+    }
     if (!isVisible()) {
         const int width = qMax(ownerWidth - 40, 400);
         const int height = qMax(ownerHeight - 40, 400);
