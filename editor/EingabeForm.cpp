@@ -13,6 +13,7 @@
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
+#include "foundation/ui/WhisperSplitter.h"
 #include "foundation/ui/LookupEdit.h"
 #include "foundation/ui/TypingFocus.h"
 #include "foundation/ui/WindowHelpers.h"
@@ -146,7 +147,7 @@ void TEingabeForm::BuildForm()
     topLayout->addWidget(ProfileImage);
     layout->addWidget(top);
 
-    BasicSplitter = new QSplitter(Qt::Horizontal, this);
+    BasicSplitter = new TWhisperSplitter(Qt::Horizontal, this);
     BasicSplitter->setObjectName(QStringLiteral("BasicSplitter"));
     PageControlMain = new QTabWidget(BasicSplitter);
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
