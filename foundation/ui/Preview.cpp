@@ -97,9 +97,12 @@ bool TPreviewForm::ShowPicture(QWidget *owner, const QString &path, int ownerTop
                                int ownerHeight, int ownerWidth)
 {
     OwnerForm = owner;
-    // A window of the owner's stays above it and takes input while the owner is modal.
+    // A modal owner blocks every window but its own: above a modal owner the preview becomes a
+    // window of the owner's, so that it stays above it and takes input.
     QWidget *ownerWindow = owner ? owner->window() : nullptr;
-    if (ownerWindow && ownerWindow != this && parentWidget() != ownerWindow) {
+    if (ownerWindow == this || (ownerWindow && !ownerWindow->isModal()))
+        ownerWindow = nullptr;
+    if (parentWidget() != ownerWindow) {
         const QRect frame = geometry();
         const bool shown = isVisible();
         setParent(ownerWindow, windowFlags());

@@ -643,6 +643,9 @@ protected:
             ASSERT_TRUE(QFile::copy(source + u'/' + name, folder.filePath(name)));
         TScriptedMessageBoxes boxes{IDNO, IDNO};
         ASSERT_TRUE(form->OpenFileByName(folder.filePath(QStringLiteral("pictures.ged"))));
+        // The progress windows of the open are gone: the main window is the active one again
+        // (the offscreen platform activates no window by itself).
+        QApplication::setActiveWindow(form.get());
         karl = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
         anna = CurrentFamily().Database->FindPerson(QByteArrayView("@I2@"));
         ASSERT_TRUE(karl && anna);
