@@ -34,6 +34,7 @@
 #include "model/GedcomTagInfo.h"
 #include "model/MergeServices.h"
 #include "model/ModelHooks.h"
+#include "model/ModelServices.h"
 #include "model/OpenFamily.h"
 #include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
@@ -46,8 +47,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QThread>
 #include <QTranslator>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace
@@ -194,6 +198,41 @@ QString nodeText(const TMyData *node, QByteArrayView tagFilter)
                                false, false, 0);
 }
 
+// The model's long walks on the window thread show the progress window; walks on other
+// threads (a save writing in the background) show nothing.
+std::unique_ptr<TProgressRun> &modelProgress()
+{
+    static std::unique_ptr<TProgressRun> run;
+    return run;
+}
+int modelProgressIndex = 0;
+
+bool onWindowThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+void installModelProgress()
+{
+    TModelServices &model = ModelServices();
+    model.ProgressBegin = [](const char *captionKey, qint64 total) {
+        if (!onWindowThread() || modelProgress())
+            return false;
+        modelProgressIndex = 0;
+        modelProgress() = std::make_unique<TProgressRun>(GetLangText(captionKey),
+                                                         int(std::clamp<qint64>(total, 1, INT_MAX)));
+        return true;
+    };
+    model.ProgressStep = [] {
+        if (modelProgress() && onWindowThread())
+            modelProgress()->Step(++modelProgressIndex);
+    };
+    model.ProgressEnd = [] {
+        if (onWindowThread())
+            modelProgress().reset();
+    };
+}
+
 // The picture viewer reaches the persons and the current person of the open family.
 void installPictureViewer()
 {
@@ -214,6 +253,7 @@ void installPictureViewer()
 void installModelServices()
 {
     InstallPlaceIndexServices();
+    installModelProgress();
     InstallDuplicatePersonTest();
     TMergeServices &merge = MergeServices();
     merge.FactCaption = factCaption;
@@ -304,4 +344,9 @@ void ReleaseProgramServices()
     FamilyFileHooks() = {};
     ModelHooks().ShowInfoWithShowAgain = nullptr;
     PicViewServices() = {};
+    modelProgress().reset();
+    TModelServices &model = ModelServices();
+    model.ProgressBegin = nullptr;
+    model.ProgressStep = nullptr;
+    model.ProgressEnd = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/CheckGroupBox.h"
+#include "foundation/ui/Progress.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -236,6 +237,41 @@ TEST_F(BulkToolsTest, FamilySortOrdersDatedFamiliesAndLeavesUndatedOnesInPlace)
     EXPECT_FALSE(Settings().Sort.SortAllChildren);
     EXPECT_EQ(boxes.Count(), 0); // the end notice is switched off
     Settings().Sort = kept;
+    Settings().Allgemein.EndOfSortInfo = keptInfo;
+}
+
+namespace
+{
+/// The captions the progress window shows with, while it lives.
+class ProgressCaptions : public QObject
+{
+public:
+    ProgressCaptions() { ProgressForm().installEventFilter(this); }
+    ~ProgressCaptions() override { ProgressForm().removeEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            shown << static_cast<QWidget *>(watched)->windowTitle();
+        return false;
+    }
+};
+} // namespace
+
+// The sort walks the family under the program's progress window, which closes at its end.
+TEST_F(BulkToolsTest, TheSortShowsItsProgress)
+{
+    Open("0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n0 @I2@ INDI\n1 NAME Anna /Berg/\n1 SEX F");
+    const bool keptInfo = Settings().Allgemein.EndOfSortInfo;
+    Settings().Allgemein.EndOfSortInfo = false;
+    TScriptedMessageBoxes boxes;
+    ProgressCaptions progress;
+    OnceShown<TFamilySortForm>([](TFamilySortForm *dialog) { dialog->OK->click(); });
+    form->Item("BearbeitenFamiliesortieren")->trigger();
+    EXPECT_TRUE(progress.shown.contains(GetLangText("SortData"))) << progress.shown.join(u'|').toStdString();
+    EXPECT_FALSE(ProgressForm().isVisible());
     Settings().Allgemein.EndOfSortInfo = keptInfo;
 }
 
