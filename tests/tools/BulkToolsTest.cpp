@@ -2,12 +2,12 @@
 // ancestor and the change history.
 #include "BulkToolsFixture.h"
 
+#include "common/ProgressCaptions.h"
 #include "common/QtPrinters.h"
 #include "common/TestSupport.h"
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/CheckGroupBox.h"
-#include "foundation/ui/Progress.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -240,26 +240,6 @@ TEST_F(BulkToolsTest, FamilySortOrdersDatedFamiliesAndLeavesUndatedOnesInPlace)
     Settings().Allgemein.EndOfSortInfo = keptInfo;
 }
 
-namespace
-{
-/// The captions the progress window shows with, while it lives.
-class ProgressCaptions : public QObject
-{
-public:
-    ProgressCaptions() { ProgressForm().installEventFilter(this); }
-    ~ProgressCaptions() override { ProgressForm().removeEventFilter(this); }
-    QStringList shown;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            shown << static_cast<QWidget *>(watched)->windowTitle();
-        return false;
-    }
-};
-} // namespace
-
 // The sort walks the family under the program's progress window, which closes at its end.
 TEST_F(BulkToolsTest, TheSortShowsItsProgress)
 {
@@ -267,10 +247,10 @@ TEST_F(BulkToolsTest, TheSortShowsItsProgress)
     const bool keptInfo = Settings().Allgemein.EndOfSortInfo;
     Settings().Allgemein.EndOfSortInfo = false;
     TScriptedMessageBoxes boxes;
-    ProgressCaptions progress;
+    wzhtest::TCaptionRecorder progress;
     OnceShown<TFamilySortForm>([](TFamilySortForm *dialog) { dialog->OK->click(); });
     form->Item("BearbeitenFamiliesortieren")->trigger();
-    EXPECT_TRUE(progress.shown.contains(GetLangText("SortData"))) << progress.shown.join(u'|').toStdString();
+    EXPECT_TRUE(progress.Captions.contains(GetLangText("SortData"))) << progress.Captions.join(u'|').toStdString();
     EXPECT_FALSE(ProgressForm().isVisible());
     Settings().Allgemein.EndOfSortInfo = keptInfo;
 }
