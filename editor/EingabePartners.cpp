@@ -103,9 +103,8 @@ QWidget *TEingabeForm::BuildPartnersPage()
         spouses->SetPaneSize(0, (spouses->height() - spouses->handleWidth()) / 2);
         spouses->parentWidget()->update();
     });
-    connect(lists, &TWhisperSplitter::OnDblClick, this, [lists] {
-        lists->SetPaneSize(0, (lists->width() - lists->handleWidth()) / 2);
-    });
+    connect(lists, &TWhisperSplitter::OnDblClick, this,
+            [lists] { lists->SetPaneSize(0, (lists->width() - lists->handleWidth()) / 2); });
 
     connect(IndiSpouseList, &QListWidget::currentRowChanged, this, [this] { IndiSpouseListClick(); });
     KeepSelectionOnCurrentRow(IndiSpouseList); // a refused move leaves the shown partner chosen

@@ -19,9 +19,8 @@ TTntExtendedListBox *MakeRelativesList(QWidget *parent, const QString &name)
     list->setObjectName(name);
     list->SetButtonText(QStringLiteral("→"));
     list->SetButtonWidth(32);
-    list->SetOnButtonGetHintText([](TTntExtendedListBox *, int, const QVariant &) {
-        return GetLangText("RelativeGoToHint");
-    });
+    list->SetOnButtonGetHintText(
+        [](TTntExtendedListBox *, int, const QVariant &) { return GetLangText("RelativeGoToHint"); });
     list->SetOnListGetHintText([](TTntExtendedListBox *sender, int index, const QVariant &) {
         const QListWidgetItem *item = sender->item(index);
         return item ? item->toolTip() : QString();

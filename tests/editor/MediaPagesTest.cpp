@@ -37,9 +37,9 @@
 
 #include "mainwindow/ProgramTestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -755,7 +755,8 @@ TEST_F(PicturesFamilyTest, AClipboardPictureIsNamedAfterThePersonBeingEdited)
         QTest::mouseClick(media->PicAdd, Qt::LeftButton);
         EXPECT_TRUE(asked);
         ASSERT_EQ(media->Count(), 3);
-        EXPECT_EQ(QFileInfo(media->PathAt(2)).fileName(), karl->GetDisplayName() + QStringLiteral(" - Taufe.jpg"));
+        EXPECT_EQ(QFileInfo(media->PathAt(2)).fileName(),
+                  karl->GetDisplayName() + QStringLiteral(" - Taufe.jpg"));
         EXPECT_TRUE(QFileInfo::exists(media->PathAt(2)));
     });
 }

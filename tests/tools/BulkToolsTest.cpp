@@ -250,7 +250,8 @@ TEST_F(BulkToolsTest, TheSortShowsItsProgress)
     wzhtest::TCaptionRecorder progress;
     OnceShown<TFamilySortForm>([](TFamilySortForm *dialog) { dialog->OK->click(); });
     form->Item("BearbeitenFamiliesortieren")->trigger();
-    EXPECT_TRUE(progress.Captions.contains(GetLangText("SortData"))) << progress.Captions.join(u'|').toStdString();
+    EXPECT_TRUE(progress.Captions.contains(GetLangText("SortData")))
+        << progress.Captions.join(u'|').toStdString();
     EXPECT_FALSE(ProgressForm().isVisible());
     Settings().Allgemein.EndOfSortInfo = keptInfo;
 }
