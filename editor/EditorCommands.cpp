@@ -4,16 +4,21 @@
 #include "editor/EingabeForm.h"
 #include "editor/ElternForm.h"
 #include "editor/KinderForm.h"
+#include "editor/MediaPage.h"
 #include "editor/PersSuche1Form.h"
 #include "editor/PersSuche2Form.h"
 #include "editor/PersSuche3Form.h"
+#include "editor/PersonMediaPage.h"
 #include "editor/PersonenauswahlForm.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/ClipboardPicture.h"
+#include "foundation/ui/PicView.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/SettingsStore.h"
 #include "localisation/ui/MsgBoxForm.h"
 #include "mainwindow/EditorHooks.h"
+#include "mainwindow/InputForm.h"
 #include "mainwindow/InputmodeForm.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NaviRenderCache.h"
@@ -28,6 +33,7 @@
 #include "model/PersonRelations.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 namespace
 {
@@ -147,6 +153,33 @@ void InstallEditor()
     hooks.EditPersonMedia = [](TPerson *person) { EditPersonCommand(MainWindow(), person, StartPageMedia); };
     hooks.NewFirstPerson = [] { NewPersonCommand(MainWindow(), false); };
     hooks.InputModeChosen = [](int mode) { EingabeForm().ShowInputModePage(mode); };
+    // The picture viewer counts the pictures of the editor's media list and draws file icons
+    // on the editor's colour.
+    TPicViewServices &viewer = PicViewServices();
+    viewer.editorPictureCount = [] {
+        const TEingabeForm *editor = EingabeFormIfMade();
+        return editor && editor->PersonMedia ? editor->PersonMedia->Media->Count() : 0;
+    };
+    viewer.editorWindowColor = [] {
+        const TEingabeForm *editor = EingabeFormIfMade();
+        return editor ? editor->palette().color(QPalette::Window) : QColor(Qt::white);
+    };
+    // A picture saved from the clipboard is named after the person being edited, its title
+    // asked in the program's one-line input.
+    TClipboardPictureServices &clipboard = ClipboardPictureServices();
+    clipboard.editorPersonName = []() -> QString {
+        const TEingabeForm *editor = EingabeFormIfMade();
+        TPerson *person = CurrentFamily().CurrentPerson;
+        return editor && editor->isVisible() && person ? person->GetDisplayName() : QString();
+    };
+    clipboard.askTitle = [](QWidget *parent, const QString &caption, QString &text) {
+        TInputForm input(parent);
+        input.setWindowTitle(caption);
+        if (input.exec() != QDialog::Accepted)
+            return false;
+        text = input._Text->text();
+        return true;
+    };
     TRelativeHooks &relatives = RelativeHooks();
     relatives.AddParent = [](TPerson *person, int which) {
         return EingabeForm().AddParent(person, QString(), true, which);
@@ -181,6 +214,9 @@ void ReleaseEditor()
 {
     EditorHooks() = TEditorHooks();
     RelativeHooks() = TRelativeHooks();
+    ClipboardPictureServices() = TClipboardPictureServices();
+    PicViewServices().editorPictureCount = nullptr;
+    PicViewServices().editorWindowColor = nullptr;
     delete noticeContext();
     noticeContext() = nullptr;
     ReleaseDetailsForm();

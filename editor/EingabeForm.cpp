@@ -15,6 +15,7 @@
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/LookupEdit.h"
 #include "foundation/ui/TypingFocus.h"
+#include "foundation/ui/WhisperSplitter.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -146,7 +147,7 @@ void TEingabeForm::BuildForm()
     topLayout->addWidget(ProfileImage);
     layout->addWidget(top);
 
-    BasicSplitter = new QSplitter(Qt::Horizontal, this);
+    BasicSplitter = new TWhisperSplitter(Qt::Horizontal, this);
     BasicSplitter->setObjectName(QStringLiteral("BasicSplitter"));
     PageControlMain = new QTabWidget(BasicSplitter);
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));

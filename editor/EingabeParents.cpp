@@ -136,8 +136,7 @@ QWidget *TEingabeForm::BuildParentsPage()
     SiblingsTabSheet = new QWidget;
     SiblingsTabSheet->setObjectName(QStringLiteral("SiblingsTabSheet"));
     auto *siblings = new QVBoxLayout(SiblingsTabSheet);
-    IndiSiblingList = new QListWidget(SiblingsTabSheet);
-    IndiSiblingList->setObjectName(QStringLiteral("_IndiSiblingList"));
+    IndiSiblingList = MakeRelativesList(SiblingsTabSheet, QStringLiteral("_IndiSiblingList"));
     SiblingAdd = MakeListButton(SiblingsTabSheet, "SiblingAdd", QStringLiteral("+"),
                                 QStringLiteral("Person hinzufügen"));
     SiblingDel = MakeListButton(SiblingsTabSheet, "SiblingDel", QStringLiteral("−"),

@@ -5,7 +5,9 @@
 #include "editor/FavouriteFacts.h"
 #include "editor/RelativeControls.h"
 #include "editor/RelativeLinks.h"
+#include "foundation/ui/ExtendedListBox.h"
 #include "foundation/ui/RowGuard.h"
+#include "foundation/ui/WhisperSplitter.h"
 
 #include "localisation/LangTexts.h"
 #include "mainwindow/ProgramFamily.h"
@@ -54,8 +56,7 @@ QWidget *listWithButtons(QWidget *parent, const char *panelName, const QString &
     auto *label = new QLabel(caption, panel);
     label->setObjectName(QString::fromLatin1(panelName) + QStringLiteral("Label"));
     layout->addWidget(label);
-    list = new QListWidget(panel);
-    list->setObjectName(QString::fromLatin1(listName));
+    list = MakeRelativesList(panel, QString::fromLatin1(listName));
     layout->addLayout(ListWithButtons(list, buttons), 1);
     return panel;
 }
@@ -64,8 +65,11 @@ QWidget *listWithButtons(QWidget *parent, const char *panelName, const QString &
 QWidget *TEingabeForm::BuildPartnersPage()
 {
     auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("SpousePanel"));
     auto *layout = new QVBoxLayout(page);
-    auto *lists = new QSplitter(Qt::Horizontal, page);
+    auto *spouses = new TWhisperSplitter(Qt::Vertical, page);
+    spouses->setObjectName(QStringLiteral("LittleSpousesSplitter"));
+    auto *lists = new TWhisperSplitter(Qt::Horizontal, spouses);
     lists->setObjectName(QStringLiteral("SpousePartnerChildSplitter"));
     SpouseAdd = MakeListButton(page, "SpouseAdd", QStringLiteral("+"), QStringLiteral("Person hinzufügen"));
     SpouseDel = MakeListButton(page, "SpouseDel", QStringLiteral("−"), QStringLiteral("Eintrag löschen"));
@@ -83,13 +87,24 @@ QWidget *TEingabeForm::BuildPartnersPage()
     lists->addWidget(listWithButtons(lists, "SpouseChildPanel", QStringLiteral("Kinder:"), KinderChildList,
                                      "_KinderChildList",
                                      {KinderChildAdd, KinderChildDel, KinderChildUp, KinderChildDown}));
-    layout->addWidget(lists, 1);
+    spouses->addWidget(lists);
     // The family's facts are shown below the two lists.
-    PartnerFactsArea = new QWidget(page);
+    PartnerFactsArea = new QWidget(spouses);
     PartnerFactsArea->setObjectName(QStringLiteral("PartnerFactsArea"));
     auto *facts = new QVBoxLayout(PartnerFactsArea);
     facts->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(PartnerFactsArea, 1);
+    spouses->addWidget(PartnerFactsArea);
+    spouses->setStretchFactor(0, 1);
+    spouses->setStretchFactor(1, 1);
+    spouses->setChildrenCollapsible(false);
+    layout->addWidget(spouses, 1);
+    // A double click on a bar halves the room again.
+    connect(spouses, &TWhisperSplitter::OnDblClick, this, [spouses] {
+        spouses->SetPaneSize(0, (spouses->height() - spouses->handleWidth()) / 2);
+        spouses->parentWidget()->update();
+    });
+    connect(lists, &TWhisperSplitter::OnDblClick, this,
+            [lists] { lists->SetPaneSize(0, (lists->width() - lists->handleWidth()) / 2); });
 
     connect(IndiSpouseList, &QListWidget::currentRowChanged, this, [this] { IndiSpouseListClick(); });
     KeepSelectionOnCurrentRow(IndiSpouseList); // a refused move leaves the shown partner chosen
@@ -178,7 +193,7 @@ void TEingabeForm::FillFamilyChildList()
     for (int i = 0, n = family ? family->GetFamilyChildCount() : 0; i < n; ++i) {
         TPerson *child = family->GetFamilyChild(i);
         auto *item =
-            new QListWidgetItem(child ? child->GetChildListName() : QStringLiteral("..."), KinderChildList);
+            new QListWidgetItem(child ? RelativeListName(child) : QStringLiteral("..."), KinderChildList);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(child)));
         QString hint = relativeHint(child);
         if (child) {
@@ -194,6 +209,9 @@ void TEingabeForm::FillFamilyChildList()
     }
     if (KinderChildList->count() > 0)
         KinderChildList->setCurrentRow(0);
+    // A closed group of persons is walked by its own order: no jumps to the children.
+    if (auto *list = qobject_cast<TTntExtendedListBox *>(KinderChildList))
+        list->SetButtonOrientation(CurrentFamily().PersonGroupHead ? boNone : boLeft);
     UpdateChildListButtons();
 }
 

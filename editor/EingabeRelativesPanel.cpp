@@ -64,11 +64,6 @@ QString groupTitle(const char *key)
     return UpperFirstChar(GetLangText(key)) + QStringLiteral(" ...");
 }
 
-QString listName(const TPerson *p)
-{
-    const TGeneralSettings &s = Settings().Allgemein;
-    return GetPersonListName(p, s.VornamenZuerstImNavigator, s.RufnameOnly);
-}
 } // namespace
 
 void TEingabeForm::BuildRelativesPanel()
@@ -189,7 +184,7 @@ void TEingabeForm::FillRelativesTree()
     auto add = [&](QTreeWidgetItem *parent, TPerson *relative, int kind) {
         const QString text = !relative             ? QStringLiteral("... ...")
                              : kind == RowRelative ? RelativeDisplayName(relative)
-                                                   : listName(relative);
+                                                   : RelativeListName(relative);
         auto *item = new QTreeWidgetItem(parent, {text});
         item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void *>(relative)));
         item->setData(0, KindRole, kind);

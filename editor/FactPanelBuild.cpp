@@ -6,6 +6,7 @@
 #include "editor/RelativeControls.h"
 #include "foundation/ui/LookupEdit.h"
 #include "foundation/ui/TypingFocus.h"
+#include "foundation/ui/WhisperSplitter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -30,6 +31,9 @@
 
 namespace
 {
+// The least height of the pages below the fact list.
+constexpr int kLeastPagesHeight = 132;
+
 // Names of the partner page that do not follow the "Spouse" prefix rule.
 struct TNameException {
     const char *person;
@@ -83,7 +87,7 @@ TFactPanel::TFactPanel(TFactOwner owner, QWidget *parent) : QWidget(parent), m_o
     setObjectName(ForFamily() ? QStringLiteral("PartnerFactsPanel") : QStringLiteral("FactsPanel"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *splitter = new QSplitter(Qt::Vertical, this);
+    auto *splitter = new TWhisperSplitter(Qt::Vertical, this);
     splitter->setObjectName(ControlName("FactSplitter"));
     auto *top = new QWidget(splitter);
     BuildTree(top);
@@ -105,6 +109,11 @@ TFactPanel::TFactPanel(TFactOwner owner, QWidget *parent) : QWidget(parent), m_o
     // Neither part is squeezed away: the pages keep their fields whole (FitPagesHeight).
     splitter->setChildrenCollapsible(false);
     layout->addWidget(splitter);
+    // On the partner page a double click on the bar gives the pages their least height.
+    if (ForFamily())
+        connect(splitter, &TWhisperSplitter::OnDblClick, this, [this, splitter] {
+            splitter->SetPaneSize(1, qMax(kLeastPagesHeight, PageControl->minimumHeight()));
+        });
     for (int i = 0; i < PageControl->count(); ++i)
         PageControl->setTabVisible(i, false);
     if (!ForFamily())
@@ -570,8 +579,7 @@ void TFactPanel::BuildGodparentPage()
     connect(Taufpaten, &QPlainTextEdit::textChanged, this, &TFactPanel::UpdateGodparentTabs);
 
     auto *listColumn = new QVBoxLayout(PersonenPatenTab);
-    TaufpatenList = new QListWidget(PersonenPatenTab);
-    TaufpatenList->setObjectName(ControlName("TaufpatenList"));
+    TaufpatenList = MakeRelativesList(PersonenPatenTab, ControlName("TaufpatenList"));
     TaufpateAdd = makeButton(PersonenPatenTab, ControlName("TaufpateAdd"), QStyle::SP_FileDialogNewFolder,
                              QStringLiteral("Person hinzufügen"));
     TaufpateDel = makeButton(PersonenPatenTab, ControlName("TaufpateDel"), QStyle::SP_TrashIcon,

@@ -84,6 +84,7 @@ void TFactPanel::GodparentAddClick()
         chosen->AddGodparentEvent(m_fact);
     auto *item = new QListWidgetItem(LinkedPersonName(chosen), TaufpatenList);
     item->setData(Qt::UserRole, QVariant::fromValue(quintptr(chosen)));
+    item->setToolTip(GetPersonInfoText(chosen));
     TaufpatenList->setCurrentRow(TaufpatenList->count() - 1);
     MarkChanged(true);
     UpdateListButtons();

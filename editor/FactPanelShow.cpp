@@ -858,6 +858,8 @@ void TFactPanel::ShowGodparents(TMyData *n)
         TPerson *p = ForFamily() ? n->GetWitness(i) : n->GetGodparent(i);
         auto *item = new QListWidgetItem(p ? LinkedPersonName(p) : QStringLiteral("?"), TaufpatenList);
         item->setData(Qt::UserRole, QVariant::fromValue(quintptr(p)));
+        if (p)
+            item->setToolTip(GetPersonInfoText(p));
     }
     if (count > 0)
         TaufpatenList->setCurrentRow(0);

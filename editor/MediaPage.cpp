@@ -697,5 +697,7 @@ void TMediaPage::dropEvent(QDropEvent *event)
     if (files.isEmpty())
         return;
     event->acceptProposedAction();
+    // The questions and messages of the drop belong to this window, not the desktop's.
+    TDropOwnerWindowScope owner(window());
     AddFiles(files);
 }

@@ -1,14 +1,36 @@
 #include "editor/RelativeControls.h"
 
+#include "foundation/ui/ExtendedListBox.h"
 #include "foundation/ui/TypingFocus.h"
+#include "localisation/LangTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+TTntExtendedListBox *MakeRelativesList(QWidget *parent, const QString &name)
+{
+    auto *list = new TTntExtendedListBox(parent);
+    list->setObjectName(name);
+    list->SetButtonText(QStringLiteral("→"));
+    list->SetButtonWidth(32);
+    list->SetOnButtonGetHintText(
+        [](TTntExtendedListBox *, int, const QVariant &) { return GetLangText("RelativeGoToHint"); });
+    list->SetOnListGetHintText([](TTntExtendedListBox *sender, int index, const QVariant &) {
+        const QListWidgetItem *item = sender->item(index);
+        return item ? item->toolTip() : QString();
+    });
+    QObject::connect(list, &QListWidget::itemClicked, list, [list](QListWidgetItem *item) {
+        if (list->IsOnButton() && list->GetButtonOrientation() != boNone)
+            emit list->itemDoubleClicked(item);
+    });
+    return list;
+}
 
 TClickEdit::TClickEdit(QWidget *parent, std::function<void()> onClick)
     : QLineEdit(parent), m_onClick(std::move(onClick))

@@ -2,6 +2,8 @@
 // flat image buttons beside the lists, and the status lists of parent pairs.
 #pragma once
 
+#include "foundation/ui/ExtendedListBox.h"
+
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -27,6 +29,11 @@ protected:
 private:
     std::function<void()> m_onClick;
 };
+
+/// A list of relatives or associates: tall rows in alternating colours, on each row a button
+/// that goes to the row's person as a double click on the row does, and the row's tooltip as
+/// its hint.
+TTntExtendedListBox *MakeRelativesList(QWidget *parent, const QString &name);
 
 /// A small flat button with a text glyph ("+", "−", "▲", "▼").
 QToolButton *MakeListButton(QWidget *parent, const char *name, const QString &glyph, const QString &hint);

@@ -25,6 +25,12 @@ QString RelativeDisplayName(const TPerson *person)
     return GetPersonDisplayName(person, s.VornamenZuerstImNavigator, s.RufnameOnly);
 }
 
+QString RelativeListName(const TPerson *person)
+{
+    const TGeneralSettings &s = Settings().Allgemein;
+    return GetPersonListName(person, s.VornamenZuerstImNavigator, s.RufnameOnly);
+}
+
 QString QuestionName(const TPerson *person)
 {
     return person ? person->GetNameText(Settings().Allgemein.RufnameOnly) : QString();

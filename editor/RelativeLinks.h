@@ -12,6 +12,8 @@ QString LinkValue(const TPerson *person);
 QString LinkValue(const TMyData *record);
 /// Display name with the navigator's name settings ("..." for no person).
 QString RelativeDisplayName(const TPerson *person);
+/// List name with the navigator's name settings (surname first unless given names first).
+QString RelativeListName(const TPerson *person);
 /// The name used in the editor's questions (call name alone when the setting asks).
 QString QuestionName(const TPerson *person);
 /// List text of a choice row: the name with the life summary, "..." when empty.

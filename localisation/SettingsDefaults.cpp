@@ -125,7 +125,8 @@ QString ResolvePicturePath(const QString &stored, const QString &folder)
 
 void DerivePictureFolders(TSettings &s, const TSettingsEnvironment &env)
 {
-    const QString programFolder = programFolderOf(env);
+    // The shipped chart and profile pictures lie among the program's data files.
+    const QString programFolder = env.shippedFolder.isEmpty() ? programFolderOf(env) : env.shippedFolder;
     const QString familyChartPics = CombinePath(s.Dateien.Familien, QStringLiteral("TafelPics"));
     s.ChartPicturesFolder = QFileInfo(familyChartPics).isDir()
                                 ? familyChartPics

@@ -1,6 +1,7 @@
 #include "localisation/SettingsEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
@@ -23,6 +24,7 @@ TSettingsEnvironment SystemSettingsEnvironment()
 {
     TSettingsEnvironment env;
     env.programFolder = GetProgramFolder();
+    env.shippedFolder = QDir::cleanPath(GetProgramFilePath(QStringLiteral(".")));
     env.documentsFolder = GetMyDocumentsFolder();
     env.picturesFolder = GetMyPicturesFolder();
     env.portable = IsPortableMode();

@@ -14,6 +14,7 @@
 /// System facts that defaults and repairs of the settings depend on.
 struct TSettingsEnvironment {
     QString programFolder;   ///< folder of the running program
+    QString shippedFolder;   ///< folder of the files shipped with it; empty: programFolder
     QString documentsFolder; ///< the user's documents folder; may be empty
     QString picturesFolder;  ///< the user's pictures folder; may be empty
     bool portable = false;   ///< the program runs in the portable layout

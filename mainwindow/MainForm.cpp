@@ -16,6 +16,7 @@
 #include "foundation/TempFiles.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/HelpFiles.h"
+#include "foundation/ui/Progress.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/FileTypeRegistration.h"
 #include "localisation/LangTexts.h"
@@ -545,6 +546,10 @@ void TMainForm::AutoSaveTimerTimer()
     auto &links = FamilyDataLinks();
     if (!FamilyHasPersons() || !links.changedSinceRecoverySave || !links.changedSinceRecoverySave() ||
         m_recoveryFileName.isEmpty() || BackgroundSaveRunning() || !links.recoverySnapshot)
+        return;
+    // Under the progress window a long walk may be half-way through the data (a sort relinking
+    // the chain, a family being freed): the copy waits for the next tick.
+    if (ProgressForm().isVisible())
         return;
     // The copy is taken here, on this thread, so the worker writes one consistent
     // state while editing goes on; changes made from now on arm the next copy.

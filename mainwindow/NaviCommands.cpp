@@ -422,7 +422,10 @@ void TNaviCommands::AlleBilderzeigenClick(QAction *sender)
         const int count = allMedia ? p->GetMediaCount() : p->CountPictures();
         if (count <= 0)
             continue;
-        form.AddPerson(QStringLiteral("[%1] ").arg(count) + GetPersonNameWithLifeSummary(p), p);
+        const QString life = GetLifeSummaryText(p, false);
+        form.AddPerson(QStringLiteral("[%1] ").arg(count) + p->GetFullNameSurnameFirst() +
+                           (life.isEmpty() ? QString() : QStringLiteral(" [") + life + u']'),
+                       p);
         ++listed;
     }
     if (listed == 0) {
@@ -432,8 +435,11 @@ void TNaviCommands::AlleBilderzeigenClick(QAction *sender)
     form.SetPersonListMode(true);
     form.ShowPictureAt(0);
     if (form.exec() == QDialog::Accepted && CurrentFamily().CurrentPerson) {
-        view()->ShowPersonWithPicture(CurrentFamily().CurrentPerson, form.PictureIndex);
+        TPerson *chosen = CurrentFamily().CurrentPerson;
+        view()->ShowPersonWithPicture(chosen, form.PictureIndex);
         view()->setVisible(true);
+        // As a click on the navigator's picture: the editor on the person's media.
+        editPerson(chosen, true);
     }
     finish();
 }

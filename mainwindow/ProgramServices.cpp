@@ -13,6 +13,7 @@
 #include "fileformats/WzhWriter.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/PicView.h"
 #include "foundation/ui/Progress.h"
 #include "localisation/FormTexts.h"
 #include "localisation/LangTexts.h"
@@ -33,6 +34,7 @@
 #include "model/GedcomTagInfo.h"
 #include "model/MergeServices.h"
 #include "model/ModelHooks.h"
+#include "model/ModelServices.h"
 #include "model/OpenFamily.h"
 #include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
@@ -45,8 +47,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QThread>
 #include <QTranslator>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace
@@ -193,9 +198,62 @@ QString nodeText(const TMyData *node, QByteArrayView tagFilter)
                                false, false, 0);
 }
 
+// The model's long walks on the window thread show the progress window; walks on other
+// threads (a save writing in the background) show nothing.
+std::unique_ptr<TProgressRun> &modelProgress()
+{
+    static std::unique_ptr<TProgressRun> run;
+    return run;
+}
+int modelProgressIndex = 0;
+
+bool onWindowThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+void installModelProgress()
+{
+    TModelServices &model = ModelServices();
+    model.ProgressBegin = [](const char *captionKey, qint64 total) {
+        if (!onWindowThread() || modelProgress())
+            return false;
+        modelProgressIndex = 0;
+        modelProgress() = std::make_unique<TProgressRun>(GetLangText(captionKey),
+                                                         int(std::clamp<qint64>(total, 1, INT_MAX)));
+        return true;
+    };
+    model.ProgressStep = [] {
+        if (modelProgress() && onWindowThread())
+            modelProgress()->Step(++modelProgressIndex);
+    };
+    model.ProgressEnd = [] {
+        if (onWindowThread())
+            modelProgress().reset();
+    };
+}
+
+// The picture viewer reaches the persons and the current person of the open family.
+void installPictureViewer()
+{
+    TPicViewServices &view = PicViewServices();
+    view.countPictures = [](TPerson *p) { return p->CountPictures(); };
+    view.pictureMediaIndex = [](TPerson *p, int picture) { return p->GetPictureMediaIndex(picture); };
+    view.mediaFilePath = [](TPerson *p, int media) { return p->GetMediaFilePath(media); };
+    view.mediaTitle = [](TPerson *p, int media) { return p->GetMediaTitle(media); };
+    view.mediaFileName = [](TPerson *p, int media) { return p->GetMediaFileName(media); };
+    view.fullNameSurnameFirst = [](TPerson *p) { return p->GetFullNameSurnameFirst(); };
+    view.currentPerson = [] { return CurrentFamily().CurrentPerson; };
+    view.setCurrentPerson = [](TPerson *p) {
+        if (p)
+            CurrentFamily().MoveCurrentPerson(p);
+    };
+}
+
 void installModelServices()
 {
     InstallPlaceIndexServices();
+    installModelProgress();
     InstallDuplicatePersonTest();
     TMergeServices &merge = MergeServices();
     merge.FactCaption = factCaption;
@@ -250,6 +308,7 @@ void InstallProgramServices()
     links.backgroundSaveRunning = [] { return CurrentFamily().SavingInProgress.load(); };
     installDispatcherHooks();
     installModelServices();
+    installPictureViewer();
     InstallHintPlacement();
 
     if (languageStep < 0) {
@@ -284,4 +343,10 @@ void ReleaseProgramServices()
     FileDispatchHooks() = {};
     FamilyFileHooks() = {};
     ModelHooks().ShowInfoWithShowAgain = nullptr;
+    PicViewServices() = {};
+    modelProgress().reset();
+    TModelServices &model = ModelServices();
+    model.ProgressBegin = nullptr;
+    model.ProgressStep = nullptr;
+    model.ProgressEnd = nullptr;
 }

@@ -16,6 +16,7 @@
 #include "foundation/ui/LookupEdit.h"
 #include "foundation/ui/MediaDisplay.h"
 #include "foundation/ui/TypingFocus.h"
+#include "foundation/ui/WhisperSplitter.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
@@ -181,7 +182,9 @@ TAdressenForm::TAdressenForm(QWidget *parent) : TTntForm(parent)
     commands->addStretch(1);
     outer->addLayout(commands);
 
-    AddressDataTree = new QTreeWidget(this);
+    auto *splitter = new TWhisperSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    AddressDataTree = new QTreeWidget(splitter);
     AddressDataTree->setObjectName(QStringLiteral("AddressDataTree"));
     AddressDataTree->setColumnCount(4);
     AddressDataTree->setHeaderLabels({QStringLiteral("Person"), QStringLiteral("Datum"),
@@ -198,9 +201,9 @@ TAdressenForm::TAdressenForm(QWidget *parent) : TTntForm(parent)
     AddressDataTree->header()->setStretchLastSection(true);
     for (const auto &[column, width] : {std::pair{0, 150}, {1, 80}, {2, 120}})
         AddressDataTree->setColumnWidth(column, width);
-    outer->addWidget(AddressDataTree, 1);
+    splitter->addWidget(AddressDataTree);
 
-    AddressPageControl = new QTabWidget(this);
+    AddressPageControl = new QTabWidget(splitter);
     AddressPageControl->setObjectName(QStringLiteral("AddressPageControl"));
     AddressTabSheet = buildAddressPage();
     AddressPageControl->addTab(AddressTabSheet, QStringLiteral("Adresse"));
@@ -210,7 +213,9 @@ TAdressenForm::TAdressenForm(QWidget *parent) : TTntForm(parent)
     AddressPageControl->addTab(FactTabSheet, QStringLiteral("Daten"));
     NotesTabSheet = buildNotesPage();
     AddressPageControl->addTab(NotesTabSheet, QStringLiteral("Notizen"));
-    outer->addWidget(AddressPageControl);
+    splitter->addWidget(AddressPageControl);
+    splitter->setStretchFactor(0, 1);
+    outer->addWidget(splitter, 1);
 
     const TManagerButtonRow row =
         AddManagerButtonRow(this, outer, HelpButton(), QStringLiteral("Adressen:"), "_AddressCount");

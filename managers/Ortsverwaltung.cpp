@@ -11,6 +11,7 @@
 #include "foundation/ui/NoteMemo.h"
 #include "foundation/ui/RowGuard.h"
 #include "foundation/ui/TypingFocus.h"
+#include "foundation/ui/WhisperSplitter.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
@@ -77,11 +78,15 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget *parent) : TTntForm(parent)
     setSizeGripEnabled(true);
 
     auto *outer = new QVBoxLayout(this);
-    auto *body = new QHBoxLayout;
+    auto *body = new TWhisperSplitter(Qt::Horizontal, this);
+    body->setObjectName(QStringLiteral("Splitter1"));
     buildLeftPanel();
     body->addWidget(LeftPanel);
 
-    auto *right = new QVBoxLayout;
+    auto *rightPanel = new QWidget(body);
+    rightPanel->setObjectName(QStringLiteral("RightPanel"));
+    auto *right = new QVBoxLayout(rightPanel);
+    right->setContentsMargins(0, 0, 0, 0);
     OrtsnameGroupBox = new QGroupBox(QStringLiteral("Ortsname"), this);
     OrtsnameGroupBox->setObjectName(QStringLiteral("OrtsnameGroupBox"));
     auto *nameRow = new QHBoxLayout(OrtsnameGroupBox);
@@ -119,8 +124,9 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget *parent) : TTntForm(parent)
     TSSonstiges = buildOtherPage();
     PageControlMain->addTab(TSSonstiges, QStringLiteral("Sonstiges"));
     right->addWidget(PageControlMain, 1);
-    body->addLayout(right, 1);
-    outer->addLayout(body, 1);
+    body->addWidget(rightPanel);
+    body->setStretchFactor(1, 1);
+    outer->addWidget(body, 1);
 
     const TManagerButtonRow row = AddManagerButtonRow(this, outer, HelpButton());
     OK = row.OK;

@@ -311,6 +311,13 @@ void TTntExtendedListBox::mousePressEvent(QMouseEvent *event)
     QListWidget::mousePressEvent(event);
 }
 
+bool TTntExtendedListBox::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip)
+        return true;
+    return QListWidget::viewportEvent(event);
+}
+
 void TTntExtendedListBox::leaveEvent(QEvent *event)
 {
     HideHint();

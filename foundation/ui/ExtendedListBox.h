@@ -94,6 +94,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    /// The list's own hints stand in for the items' tooltips.
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void TrackPointer(const QPoint &position);

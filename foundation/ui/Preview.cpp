@@ -97,6 +97,18 @@ bool TPreviewForm::ShowPicture(QWidget *owner, const QString &path, int ownerTop
                                int ownerHeight, int ownerWidth)
 {
     OwnerForm = owner;
+    // A modal owner blocks every window but its own: above a modal owner the preview becomes a
+    // window of the owner's, so that it stays above it and takes input.
+    QWidget *ownerWindow = owner ? owner->window() : nullptr;
+    if (ownerWindow == this || (ownerWindow && !ownerWindow->isModal()))
+        ownerWindow = nullptr;
+    if (parentWidget() != ownerWindow) {
+        const QRect frame = geometry();
+        const bool shown = isVisible();
+        setParent(ownerWindow, windowFlags());
+        if (shown)
+            setGeometry(frame);
+    }
     if (!isVisible()) {
         const int width = qMax(ownerWidth - 40, 400);
         const int height = qMax(ownerHeight - 40, 400);

@@ -1,5 +1,6 @@
 #include "foundation/ui/WhisperSplitter.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -121,6 +122,19 @@ void TWhisperSplitter::SetBitmapInterations(int count)
     m_bitmapInterations = std::max(0, count);
     for (int i = 0; i < this->count(); ++i)
         handle(i)->update();
+}
+
+void TWhisperSplitter::SetPaneSize(int index, int size)
+{
+    if (count() != 2 || index < 0 || index > 1)
+        return;
+    const int total = (orientation() == Qt::Horizontal ? width() : height()) - handleWidth();
+    QList<int> sizes{size, qMax(0, total - size)};
+    if (index == 1)
+        std::swap(sizes[0], sizes[1]);
+    setSizes(sizes);
+    QCoreApplication::processEvents();
+    setSizes(sizes);
 }
 
 QImage TWhisperSplitter::GripDot()

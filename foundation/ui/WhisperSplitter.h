@@ -59,6 +59,10 @@ public:
     int GetBitmapInterations() const { return m_bitmapInterations; }
     void SetBitmapInterations(int count);
 
+    /// Gives the pane of a two-pane splitter that size and the other pane the rest; set twice
+    /// with the events in between, so that the panes' layouts have settled.
+    void SetPaneSize(int index, int size);
+
     /// The 4 x 4 grip dot.
     static QImage GripDot();
 

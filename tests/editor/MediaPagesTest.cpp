@@ -15,7 +15,12 @@
 #include "foundation/MessageBox.h"
 #include "foundation/ui/EllipsisLabel.h"
 #include "foundation/ui/FileDialogs.h"
+#include "foundation/ui/ExtendedImage.h"
+#include "foundation/ui/ExtendedListBox.h"
 #include "foundation/ui/MediaDisplay.h"
+#include "foundation/ui/PicView.h"
+#include "foundation/ui/Preview.h"
+#include "foundation/ui/WhisperSplitter.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/MediaFolders.h"
@@ -26,14 +31,17 @@
 #include "model/AllData.h"
 #include "model/FactCaptions.h"
 #include "model/MyData.h"
+#include "model/Person.h"
 #include "model/OpenFamily.h"
 #include "mainwindow/ProgramFamily.h"
 
 #include "mainwindow/ProgramTestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -43,8 +51,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -615,4 +625,240 @@ TEST_F(MediaListTest, ThePrimaryMarkIsOnOneEntryAtMostAndADocumentNeverGetsTheBo
     page.Media->SelectEntry(1);
     EXPECT_TRUE(page.cbPrimPic->isVisibleTo(&page));
     EXPECT_TRUE(page.cbPrimPic->isChecked());
+}
+
+// ---- the family with pictures, opened as the user opens it -------------------------------------
+
+namespace
+{
+
+class PicturesFamilyTest : public MediaProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        MediaProgramTest::SetUp();
+        const QString source = wzhtest::testDataDir() + QStringLiteral("/export/pictures");
+        for (const QString &name : QDir(source).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(source + u'/' + name, folder.filePath(name)));
+        TScriptedMessageBoxes boxes{IDNO, IDNO};
+        ASSERT_TRUE(form->OpenFileByName(folder.filePath(QStringLiteral("pictures.ged"))));
+        // The progress windows of the open are gone: the main window is the active one again
+        // (the offscreen platform activates no window by itself).
+        QApplication::setActiveWindow(form.get());
+        karl = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
+        anna = CurrentFamily().Database->FindPerson(QByteArrayView("@I2@"));
+        ASSERT_TRUE(karl && anna);
+    }
+    /// The editor on Karl's media page (as a click on the navigator's picture), `act` in it.
+    void OnKarlsMediaPage(const std::function<void(TEingabeForm *, TMediaPage *)> &act)
+    {
+        bool seen = false;
+        WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+            seen = true;
+            e->activateWindow();
+            QApplication::setActiveWindow(e);
+            act(e, e->PersonMedia->Media);
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+        emit form->NavigatorPanel->PictureEditRequested(karl);
+        ASSERT_TRUE(seen);
+    }
+    static int rowOf(const QListWidget *list, const QString &start)
+    {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().startsWith(start))
+                return i;
+        return -1;
+    }
+
+    TPerson *karl = nullptr;
+    TPerson *anna = nullptr;
+};
+
+} // namespace
+
+// Extras, "Alle Profilbilder zeigen..." (Ctrl+M): each person with pictures, his picture found
+// beside the family file, and "Gehe zu" makes the chosen one the navigator's person and opens
+// the editor on his media.
+TEST_F(PicturesFamilyTest, AllProfilePicturesShowTheFilesAndGoToTheChosenPerson)
+{
+    form->ShowPerson(karl);
+    bool viewed = false;
+    WhenShown<TPicViewForm>([&](TPicViewForm *v) {
+        viewed = true;
+        EXPECT_EQ(v->PersList->count(), 2) << "Karl's PDF is no picture, Otto has none";
+        const int row = rowOf(v->PersList, QStringLiteral("[1] ") + anna->GetFullNameSurnameFirst());
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(v->PersList->viewport(), Qt::LeftButton, {},
+                          v->PersList->visualItemRect(v->PersList->item(row)).center());
+        EXPECT_EQ(v->ViewPerson, anna);
+        EXPECT_EQ(v->windowTitle(), anna->GetFullNameSurnameFirst() + QStringLiteral(" [") +
+                                        FormatLangTextIntInt("XFromY", 1, 1) +
+                                        QStringLiteral("] -  [IMG_1234.jpg]"));
+        EXPECT_TRUE(v->PicturePanel->text().isEmpty()) << v->PicturePanel->text().toStdString();
+        EXPECT_FALSE(v->BigPicture->GetPicture().isNull());
+        QTest::mouseClick(v->GoButton, Qt::LeftButton);
+    });
+    bool edited = false;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        edited = true;
+        EXPECT_EQ(CurrentFamily().CurrentPerson, anna);
+        EXPECT_EQ(e->PageControlMain->currentIndex(), int(PageMedia));
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(viewed);
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(form->NavigatorPanel->Model().Centre(), anna);
+}
+
+// "Alle Bilder/Dateien zeigen..." counts every medium but shows pictures only: Karl's first
+// picture is his second medium. Closing leaves the navigator where it was.
+TEST_F(PicturesFamilyTest, AllMediaCountDocumentsButShowPictures)
+{
+    form->ShowPerson(anna);
+    bool viewed = false;
+    WhenShown<TPicViewForm>([&](TPicViewForm *v) {
+        viewed = true;
+        const int row = rowOf(v->PersList, QStringLiteral("[2] ") + karl->GetFullNameSurnameFirst());
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(v->PersList->viewport(), Qt::LeftButton, {},
+                          v->PersList->visualItemRect(v->PersList->item(row)).center());
+        EXPECT_TRUE(v->windowTitle().endsWith(QStringLiteral("] - Hochzeitsbild [Hochzeit_Anna.jpg]")))
+            << v->windowTitle().toStdString();
+        EXPECT_FALSE(v->BigPicture->GetPicture().isNull());
+        QTest::mouseClick(v->SBtnCancel, Qt::LeftButton);
+    });
+    QAction *all = form->Item("AlleBilderzeigen");
+    ASSERT_TRUE(all);
+    all->trigger();
+    ASSERT_TRUE(viewed);
+    EXPECT_EQ(form->NavigatorPanel->Model().Centre(), anna);
+}
+
+// A picture from the clipboard saved on the person's media page is named after the person.
+TEST_F(PicturesFamilyTest, AClipboardPictureIsNamedAfterThePersonBeingEdited)
+{
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    OnKarlsMediaPage([&](TEingabeForm *, TMediaPage *media) {
+        TScriptedMessageBoxes boxes{IDYES}; // "PictureInClipboardFound"
+        bool asked = false;
+        WhenShown<TInputForm>([&](TInputForm *input) {
+            asked = true;
+            EXPECT_EQ(input->windowTitle(), GetLangText("PictureTitle"));
+            QTest::keyClicks(input->_Text, QStringLiteral("Taufe"));
+            QTest::mouseClick(input->OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(media->PicAdd, Qt::LeftButton);
+        EXPECT_TRUE(asked);
+        ASSERT_EQ(media->Count(), 3);
+        EXPECT_EQ(QFileInfo(media->PathAt(2)).fileName(),
+                  karl->GetDisplayName() + QStringLiteral(" - Taufe.jpg"));
+        EXPECT_TRUE(QFileInfo::exists(media->PathAt(2)));
+    });
+}
+
+// A double-click on a picture of the modal editor opens the preview above it, where it takes
+// the mouse.
+TEST_F(PicturesFamilyTest, ThePreviewOfAModalEditorTakesTheMouse)
+{
+    OnKarlsMediaPage([&](TEingabeForm *, TMediaPage *media) {
+        media->SelectEntry(1);
+        const QPoint row = media->PicView->visualItemRect(media->PicView->item(1)).center();
+        QTest::mouseClick(media->PicView->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(media->PicView->viewport(), Qt::LeftButton, {}, row);
+        TPreviewForm *preview = PreviewForm();
+        ASSERT_TRUE(preview->isVisible());
+        EXPECT_TRUE(preview->windowTitle().endsWith(QStringLiteral("Hochzeit_Anna.jpg")));
+        const int before = preview->TrackBar->value();
+        QWidget *bigger = preview->BiggerButton;
+        QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {},
+                          bigger->mapTo(preview, bigger->rect().center()));
+        EXPECT_EQ(preview->TrackBar->value(), before + 4);
+        preview->close();
+    });
+}
+
+// Messages of a drop on a media page belong to the window of the page.
+TEST_F(PicturesFamilyTest, ADropOnAMediaPageOwnsItsMessages)
+{
+    OnKarlsMediaPage([&](TEingabeForm *e, TMediaPage *media) {
+        TScriptedMessageBoxes boxes;
+        const QString gone = folder.filePath(QStringLiteral("weg.jpg"));
+        dropFiles(media->PicView, {gone});
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.LastText(), FormatLangTextStr("CouldNotFindFile", gone));
+        EXPECT_EQ(boxes.Shown().first().owner, e);
+    });
+}
+
+// The lists of relatives and associates are the tall lists with a button on each row: the
+// partner page lists Karl's son surname first, hints him and goes to him by the row's button.
+TEST_F(PicturesFamilyTest, RelativesListsGoToThePersonByTheRowsButton)
+{
+    TPerson *fritz = CurrentFamily().Database->FindPerson(QByteArrayView("@I4@"));
+    ASSERT_TRUE(fritz);
+    EditFromNavigator(karl, 2, [&](TEingabeForm *e) {
+        for (const char *name :
+             {"_IndiSiblingList", "_IndiSpouseList", "_KinderChildList", "TaufpatenList", "TrauzeugenList"})
+            EXPECT_TRUE(e->findChild<TTntExtendedListBox *>(QString::fromLatin1(name))) << name;
+        e->PageControlMain->setCurrentWidget(e->TSPartner);
+        auto *children = qobject_cast<TTntExtendedListBox *>(e->KinderChildList);
+        ASSERT_TRUE(children && children->count() == 1);
+        EXPECT_EQ(children->item(0)->text(), fritz->GetPrimaryNameSurnameFirst());
+        const QRect row = children->visualItemRect(children->item(0));
+        const QRect button = children->GetButtonRect(row);
+        const auto moveTo = [children](QPoint at) {
+            QMouseEvent move(QEvent::MouseMove, at, children->viewport()->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(children->viewport(), &move);
+        };
+        moveTo(children->GetTextRect(row).center());
+        EXPECT_TRUE(children->HintWindow()->isVisible());
+        EXPECT_EQ(children->HintWindow()->text(), children->item(0)->toolTip());
+        moveTo(button.center());
+        EXPECT_EQ(children->HintWindow()->text(), GetLangText("RelativeGoToHint"));
+        QTest::mouseClick(children->viewport(), Qt::LeftButton, {}, button.center());
+        EXPECT_EQ(CurrentFamily().CurrentPerson, fritz);
+    });
+}
+
+// The bars of the partner page halve their room again on a double click; the bar above the
+// family's pages gives the pages their least height.
+TEST_F(PicturesFamilyTest, PartnerPageBarsSetTheirPanesOnADoubleClick)
+{
+    EditFromNavigator(karl, 2, [&](TEingabeForm *e) {
+        e->PageControlMain->setCurrentWidget(e->TSPartner);
+        e->resize(1200, 1600);
+        QApplication::processEvents();
+        struct Bar {
+            const char *name;
+            int pane;
+            std::function<int(const TWhisperSplitter *)> wanted;
+        };
+        const auto half = [](const TWhisperSplitter *s) {
+            const int extent = s->orientation() == Qt::Horizontal ? s->width() : s->height();
+            return (extent - s->handleWidth()) / 2;
+        };
+        const Bar bars[] = {
+            {"LittleSpousesSplitter", 0, half},
+            {"SpousePartnerChildSplitter", 0, half},
+            {"SpouseFactSplitter", 1,
+             [](const TWhisperSplitter *s) { return qMax(132, s->widget(1)->minimumHeight()); }},
+        };
+        for (const Bar &bar : bars) {
+            SCOPED_TRACE(bar.name);
+            auto *splitter = e->TSPartner->findChild<TWhisperSplitter *>(QString::fromLatin1(bar.name));
+            ASSERT_TRUE(splitter && splitter->isVisible());
+            QList<int> sizes = splitter->sizes();
+            const int total = sizes[0] + sizes[1];
+            splitter->setSizes({total * 3 / 4, total - total * 3 / 4});
+            QSplitterHandle *handle = splitter->handle(1);
+            QTest::mouseDClick(handle, Qt::LeftButton, {}, handle->rect().center());
+            EXPECT_EQ(splitter->sizes()[bar.pane], bar.wanted(splitter));
+        }
+    });
 }

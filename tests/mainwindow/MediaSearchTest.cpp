@@ -12,6 +12,8 @@
 
 #include "ProgramTestSupport.h"
 
+#include "common/ProgressCaptions.h"
+
 #include <QAction>
 #include <QDir>
 #include <QEvent>
@@ -22,22 +24,7 @@
 namespace
 {
 
-// Notes the caption of the progress window each time it shows.
-class TCaptionRecorder : public QObject
-{
-public:
-    TCaptionRecorder() { ProgressForm().installEventFilter(this); }
-    ~TCaptionRecorder() override { ProgressForm().removeEventFilter(this); }
-    QStringList Captions;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            Captions << static_cast<QWidget *>(watched)->windowTitle();
-        return false;
-    }
-};
+using wzhtest::TCaptionRecorder;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -31,6 +31,7 @@
 
 #include "ProgramTestSupport.h"
 #include "common/FileWriteCounter.h"
+#include "common/FolderSandbox.h"
 #include "common/ModalWindows.h"
 #include "common/TestSupport.h"
 
@@ -605,4 +606,25 @@ TEST_F(ProgramWiringTest, RecoveryAfterAKilledRunHoldsTheEdit)
     if (!families.isEmpty()) {
         EXPECT_FALSE(QDir(families).entryList({QStringLiteral("*-backup.bak")}).isEmpty());
     }
+}
+
+// A first start without a settings file of the user's finds the chart background and the
+// standard profile pictures that are shipped with the program.
+TEST_F(ProgramWiringTest, AFirstStartTakesTheShippedChartPictures)
+{
+    const QString file = GetSettingsFileName(true);
+    const QByteArray kept = wzhtest::FolderSandbox::read(file);
+    QFile::remove(file);
+    Start();
+    const TChartSettings &t = Settings().Tafel;
+    const std::pair<QString, const char *> pictures[] = {{t.BackgroundPictureName, "AntiquePaper.jpg"},
+                                                         {t.MaleProfileFile, "08-man-medaillon.emf"},
+                                                         {t.FemaleProfileFile, "08-woman-medaillon.emf"}};
+    for (const auto &[path, name] : pictures) {
+        EXPECT_EQ(QFileInfo(path).fileName(), QLatin1String(name));
+        EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+    }
+    form.reset();
+    if (!kept.isEmpty())
+        ASSERT_TRUE(wzhtest::FolderSandbox::write(file, kept));
 }

@@ -2,6 +2,7 @@
 // write leaves behind.
 #include "foundation/MessageBox.h"
 #include "foundation/TempFiles.h"
+#include "foundation/ui/Progress.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
@@ -76,6 +77,19 @@ TEST_F(RecoverySaveTest, WritesOnlyChangedDataWithPersons)
     SetFamilyDataChanged(true);
     TickAndFinish();
     EXPECT_EQ(snapshots, 2);
+}
+
+// A tick while a long walk runs under the progress window takes no copy; the next one does.
+TEST_F(RecoverySaveTest, NoCopyIsTakenUnderTheProgressWindow)
+{
+    SetFamilyDataChanged(true);
+    {
+        TProgressRun run(QStringLiteral("walk"), 10);
+        TickAndFinish();
+        EXPECT_EQ(snapshots, 0);
+    }
+    TickAndFinish();
+    EXPECT_EQ(snapshots, 1);
 }
 
 TEST_F(RecoverySaveTest, AFailedWriteKeepsTheDataDueAndMovesToANewName)

@@ -8,6 +8,7 @@
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/LookupEdit.h"
 #include "foundation/ui/MediaDisplay.h"
+#include "foundation/ui/WhisperSplitter.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -114,6 +115,8 @@ TEST_F(AddressBookTest, TheMenuListsEveryResidenceOfARealFile)
     OnceShown<TAdressenForm>([&](TAdressenForm *window) {
         rows = window->RowCount();
         count = window->_AddressCount->text();
+        // The list and the pages below it share the room by a bar with grip.
+        EXPECT_TRUE(window->findChild<TWhisperSplitter *>());
         window->AbbruchClick();
     });
     form->Item("Adressverwaltung")->trigger();

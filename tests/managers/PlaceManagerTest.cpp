@@ -5,6 +5,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/EingabeForm.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/WhisperSplitter.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/MsgBoxForm.h"
@@ -90,6 +91,8 @@ TEST_F(PlaceManagerTest, TheMenuOpensTheWindowOnAllPlacesWithTheirCount)
         count = window->_PlacesCount->text();
         shown = window->OrtsnameEdit->text();
         listVisible = window->LeftPanel->isVisible();
+        // The list of places and the pages share the room by a bar with grip.
+        EXPECT_TRUE(window->findChild<TWhisperSplitter *>());
         onNotes = window->PageControlMain->currentWidget() == window->TSAnmerkungen;
         QTest::keyClick(window, Qt::Key_Escape);
     });

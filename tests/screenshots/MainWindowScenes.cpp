@@ -8,6 +8,7 @@
 #include "editor/PersSuche2Form.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
+#include "foundation/ui/PicView.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/FormTexts.h"
 #include "localisation/LangTexts.h"
@@ -360,4 +361,31 @@ TEST_F(PersonChoiceScene, ThreePersons)
         shots::ExpectPicture(form, QStringLiteral("personchoice-") + language);
         form.reject();
     }
+}
+
+// Extras, "Alle Profilbilder zeigen..." on the family with pictures: the viewer with its
+// person list, on the second person's picture.
+TEST_F(MainWindowScenes, PictureViewerOfAllProfilePictures)
+{
+    const QString source = wzhtest::testDataDir() + QStringLiteral("/export/pictures");
+    QTemporaryDir copy;
+    for (const QString &name : QDir(source).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(source + u'/' + name, copy.filePath(name)));
+    TScriptedMessageBoxes boxes{IDNO, IDNO};
+    ASSERT_NO_FATAL_FAILURE(OpenAndShow(copy.filePath(QStringLiteral("pictures.ged"))));
+    InEachLanguage([&](const QString &language) {
+        bool shown = false;
+        QTimer::singleShot(50, form.get(), [&] {
+            auto *viewer = qobject_cast<TPicViewForm *>(QApplication::activeModalWidget());
+            if (!viewer)
+                return;
+            shown = true;
+            viewer->resize(900, 600);
+            viewer->SBtnVorClick();
+            shots::ExpectPicture(*viewer, QStringLiteral("picview-") + language);
+            viewer->reject();
+        });
+        form->Item("AlleProfilbilderzeigen")->trigger();
+        EXPECT_TRUE(shown);
+    });
 }

@@ -2,6 +2,7 @@
 // ancestor and the change history.
 #include "BulkToolsFixture.h"
 
+#include "common/ProgressCaptions.h"
 #include "common/QtPrinters.h"
 #include "common/TestSupport.h"
 #include "foundation/IniValues.h"
@@ -236,6 +237,22 @@ TEST_F(BulkToolsTest, FamilySortOrdersDatedFamiliesAndLeavesUndatedOnesInPlace)
     EXPECT_FALSE(Settings().Sort.SortAllChildren);
     EXPECT_EQ(boxes.Count(), 0); // the end notice is switched off
     Settings().Sort = kept;
+    Settings().Allgemein.EndOfSortInfo = keptInfo;
+}
+
+// The sort walks the family under the program's progress window, which closes at its end.
+TEST_F(BulkToolsTest, TheSortShowsItsProgress)
+{
+    Open("0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n0 @I2@ INDI\n1 NAME Anna /Berg/\n1 SEX F");
+    const bool keptInfo = Settings().Allgemein.EndOfSortInfo;
+    Settings().Allgemein.EndOfSortInfo = false;
+    TScriptedMessageBoxes boxes;
+    wzhtest::TCaptionRecorder progress;
+    OnceShown<TFamilySortForm>([](TFamilySortForm *dialog) { dialog->OK->click(); });
+    form->Item("BearbeitenFamiliesortieren")->trigger();
+    EXPECT_TRUE(progress.Captions.contains(GetLangText("SortData")))
+        << progress.Captions.join(u'|').toStdString();
+    EXPECT_FALSE(ProgressForm().isVisible());
     Settings().Allgemein.EndOfSortInfo = keptInfo;
 }
 
