@@ -6,6 +6,7 @@
 
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
+#include "editor/FactTexts.h"
 #include "editor/FamilyFactsPanel.h"
 #include "fileformats/FileFormats.h"
 #include "foundation/MessageBox.h"
@@ -19,6 +20,8 @@
 #include "common/TestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -251,6 +254,88 @@ protected:
         EXPECT_TRUE(seen);
     }
 };
+
+// Every person of the Kennedy family opened in the editor and closed one by one: the names
+// keep their type "Birth", the links and family events their order, the persons their change
+// dates, and the family is not marked changed.
+TEST_F(UntouchedPerson, EveryPersonOfAFileOpenedAndClosedOneByOne)
+{
+    const QString path = wzhtest::gedcomDir() + QStringLiteral("/famous/The Kennedy Family.ged");
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "the public samples are missing";
+    {
+        TScriptedMessageBoxes opening{IDNO, IDNO}; // the file's dates stay as they are
+        ASSERT_TRUE(form->OpenFileByName(path));
+    }
+    TPerson *first = GetFirstPersonInChain(CurrentFamily());
+    ASSERT_TRUE(first);
+    form->ShowPerson(first);
+    const TWritten before = written(folder.path());
+    Settings().Allgemein.InputmodeQuestion = true;
+    Settings().Allgemein.InputMode = 2;
+    int opened = 0;
+    for (TPerson *p = first; p; p = p->GetNext()) {
+        form->ShowPerson(p);
+        editortest::WhenShown<TEingabeForm>([&opened](TEingabeForm *e) {
+            ++opened;
+            QApplication::setActiveWindow(e);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : e, Qt::Key_Escape);
+            if (e->isVisible()) {
+                ADD_FAILURE() << "the editor stayed open";
+                e->hide();
+            }
+        });
+        QTest::mouseClick(form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit")),
+                          Qt::LeftButton);
+    }
+    EXPECT_EQ(opened, 70);
+    EXPECT_FALSE(FamilyDataChanged());
+    form->ShowPerson(first);
+    const TWritten after = written(folder.path());
+    EXPECT_TRUE(after.gedcom == before.gedcom) << changedLines(before.gedcom, after.gedcom);
+    EXPECT_TRUE(after.own == before.own) << "the own file differs";
+    ClearDataChanged(CurrentFamily());
+}
+
+// The name type "Birth" and the marriage type "religious", shown by the lists and boxes in
+// their own words, stay as they are while only shown; what the user changes there is stored:
+// another name type in its word, a civil marriage by its box, and the person is stamped.
+TEST_F(UntouchedPerson, TypesShownInOtherWordsStayAndATypeChosenIsStored)
+{
+    TPerson *anna =
+        OpenGedcomText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                       "0 @I1@ INDI\n1 NAME Anna /Berg/\n2 TYPE Birth\n2 GIVN Anna\n2 SURN Berg\n"
+                       "1 SEX F\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Hans /Alt/\n1 SEX M\n1 FAMS @F1@\n"
+                       "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 MARR\n2 DATE 1950\n2 TYPE religious\n"
+                       "0 TRLR\n",
+                       "@I1@");
+    ASSERT_TRUE(anna);
+    TScriptedMessageBoxes boxes; // nothing may ask
+    visitAndClose(anna, 2);
+    EXPECT_EQ(anna->GetValueAt("NAME.TYPE"), QStringLiteral("Birth"));
+    EXPECT_EQ(anna->GetFamily(0)->GetValueAt("MARR.TYPE"), QStringLiteral("religious"));
+    EXPECT_FALSE(anna->GetIndiNode()->HasChild("CHAN"));
+    EXPECT_FALSE(FamilyDataChanged());
+
+    EditFromNavigator(anna, 2, [anna](TEingabeForm *e) {
+        TFactPanel *facts = e->FactsPanel;
+        clickRow(facts->Tree, facts->Model->index(facts->RowOf(anna->FindNode("NAME", 0)), 0));
+        ASSERT_EQ(facts->NameTypeComboBox->currentText(), NameTypeDisplayText("birth"));
+        facts->NameTypeComboBox->setFocus();
+        QTest::keyClick(facts->NameTypeComboBox, Qt::Key_Down); // "immigrant" follows "birth"
+        clickTab(e->PageControlMain, PagePartners);
+        TFamilyFactsPanel *family = e->PartnerFactsPanel;
+        ASSERT_TRUE(family->CurrentFact() && family->CurrentFact()->GetTag() == "MARR");
+        ASSERT_TRUE(family->ReliCheckBox->isChecked());
+        QTest::mouseClick(family->CivilCheckBox, Qt::LeftButton);
+    });
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(anna->GetValueAt("NAME.TYPE"), QStringLiteral("immigrant"));
+    EXPECT_EQ(anna->GetFamily(0)->GetValueAt("MARR.TYPE"), QStringLiteral("CIVIL"));
+    EXPECT_TRUE(anna->GetIndiNode()->HasChild("CHAN"));
+    EXPECT_TRUE(FamilyDataChanged());
+    ClearDataChanged(CurrentFamily());
+}
 
 TEST_F(UntouchedPerson, OpeningAndClosingTheEditorChangesNothingInRealFiles)
 {
