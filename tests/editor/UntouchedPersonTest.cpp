@@ -14,6 +14,7 @@
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/NavigatorView.h"
 #include "mainwindow/ProgramFamily.h"
+#include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 
@@ -334,6 +335,33 @@ TEST_F(UntouchedPerson, TypesShownInOtherWordsStayAndATypeChosenIsStored)
     EXPECT_EQ(anna->GetFamily(0)->GetValueAt("MARR.TYPE"), QStringLiteral("CIVIL"));
     EXPECT_TRUE(anna->GetIndiNode()->HasChild("CHAN"));
     EXPECT_TRUE(FamilyDataChanged());
+    ClearDataChanged(CurrentFamily());
+}
+
+// A family link that names no record shows an empty marriage group in quick entry: shown, the
+// link stays as it is; a marriage date typed there makes the family that holds it.
+TEST_F(UntouchedPerson, AMarriageTypedForALinkWithoutFamilyMakesTheFamily)
+{
+    TPerson *hans = OpenGedcomText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                                   "0 @I1@ INDI\n1 NAME Hans /Alt/\n1 SEX M\n1 FAMS @F9@\n0 TRLR\n",
+                                   "@I1@");
+    ASSERT_TRUE(hans);
+    TScriptedMessageBoxes boxes; // nothing may ask
+    visitAndClose(hans, 1);
+    EXPECT_EQ(hans->GetValueAt("FAMS"), QStringLiteral("@F9@"));
+    EXPECT_FALSE(hans->GetFamily(0));
+    EXPECT_FALSE(FamilyDataChanged());
+
+    EditFromNavigator(hans, 1, [](TEingabeForm *e) {
+        ASSERT_EQ(e->MarriageGroupCount(), 1);
+        EXPECT_TRUE(e->MarriageGroup(0).DateEdit->text().isEmpty());
+        editortest::TypeOver(e->MarriageGroup(0).DateEdit, QStringLiteral("1950"));
+    });
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+    const TMyData *family = hans->GetFamily(0);
+    ASSERT_TRUE(family);
+    EXPECT_EQ(family->GetValueAt("MARR.DATE"), QStringLiteral("1950"));
+    EXPECT_EQ(family->GetValueAt("HUSB"), QString::fromLatin1(hans->GetXref()));
     ClearDataChanged(CurrentFamily());
 }
 
