@@ -233,17 +233,18 @@ protected:
     }
 
     /// Opens the editor on the person from the navigator's Edit button in the input mode,
-    /// visits every page and closes it with Escape, which must close it.
-    void visitAndClose(TPerson *person, int mode)
+    /// visits every page (or none) and closes it with Escape, which must close it.
+    void openAndClose(TPerson *person, int mode, bool visit = true)
     {
         form->ShowPerson(person);
         Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
         Settings().Allgemein.InputMode = mode;
         bool seen = false;
-        editortest::WhenShown<TEingabeForm>([&seen](TEingabeForm *e) {
+        editortest::WhenShown<TEingabeForm>([&seen, visit](TEingabeForm *e) {
             seen = true;
             QApplication::setActiveWindow(e); // the offscreen platform activates no window by itself
-            visitEveryPage(e);
+            if (visit)
+                visitEveryPage(e);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : e, Qt::Key_Escape);
             if (e->isVisible()) {
                 ADD_FAILURE() << "the editor stayed open";
@@ -272,23 +273,9 @@ TEST_F(UntouchedPerson, EveryPersonOfAFileOpenedAndClosedOneByOne)
     ASSERT_TRUE(first);
     form->ShowPerson(first);
     const TWritten before = written(folder.path());
-    Settings().Allgemein.InputmodeQuestion = true;
-    Settings().Allgemein.InputMode = 2;
     int opened = 0;
-    for (TPerson *p = first; p; p = p->GetNext()) {
-        form->ShowPerson(p);
-        editortest::WhenShown<TEingabeForm>([&opened](TEingabeForm *e) {
-            ++opened;
-            QApplication::setActiveWindow(e);
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : e, Qt::Key_Escape);
-            if (e->isVisible()) {
-                ADD_FAILURE() << "the editor stayed open";
-                e->hide();
-            }
-        });
-        QTest::mouseClick(form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit")),
-                          Qt::LeftButton);
-    }
+    for (TPerson *p = first; p; p = p->GetNext(), ++opened)
+        openAndClose(p, 2, false);
     EXPECT_EQ(opened, 70);
     EXPECT_FALSE(FamilyDataChanged());
     form->ShowPerson(first);
@@ -312,7 +299,7 @@ TEST_F(UntouchedPerson, TypesShownInOtherWordsStayAndATypeChosenIsStored)
                        "@I1@");
     ASSERT_TRUE(anna);
     TScriptedMessageBoxes boxes; // nothing may ask
-    visitAndClose(anna, 2);
+    openAndClose(anna, 2);
     EXPECT_EQ(anna->GetValueAt("NAME.TYPE"), QStringLiteral("Birth"));
     EXPECT_EQ(anna->GetFamily(0)->GetValueAt("MARR.TYPE"), QStringLiteral("religious"));
     EXPECT_FALSE(anna->GetIndiNode()->HasChild("CHAN"));
@@ -347,7 +334,7 @@ TEST_F(UntouchedPerson, AMarriageTypedForALinkWithoutFamilyMakesTheFamily)
                                    "@I1@");
     ASSERT_TRUE(hans);
     TScriptedMessageBoxes boxes; // nothing may ask
-    visitAndClose(hans, 1);
+    openAndClose(hans, 1);
     EXPECT_EQ(hans->GetValueAt("FAMS"), QStringLiteral("@F9@"));
     EXPECT_FALSE(hans->GetFamily(0));
     EXPECT_FALSE(FamilyDataChanged());
@@ -395,7 +382,7 @@ TEST_F(UntouchedPerson, OpeningAndClosingTheEditorChangesNothingInRealFiles)
             for (int mode : {1, 2}) {
                 SCOPED_TRACE(who.toStdString() + (mode == 1 ? " in quick entry" : " in complete mode"));
                 TScriptedMessageBoxes boxes{IDNO}; // only the missing sex may be asked, and is declined
-                visitAndClose(person, mode);
+                openAndClose(person, mode);
                 for (const QString &text : boxes.Texts())
                     EXPECT_EQ(text.toStdString(), GetLangText("MissingGender").toStdString());
                 EXPECT_FALSE(FamilyDataChanged());
