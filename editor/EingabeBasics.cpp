@@ -370,8 +370,9 @@ void TEingabeForm::StoreMarriageGroups()
         return;
     for (int i = 0; i < int(MarriageGroups.size()); ++i) {
         const TMarriageGroup &group = MarriageGroups[size_t(i)];
+        // A link that names no family gets one for what was typed into its group.
         const bool typed = !group.DateEdit->text().isEmpty() || !group.PlaceEdit->text().isEmpty();
-        TMyData *family = person->GetFamilyEx(i, typed);
+        TMyData *family = person->GetFamilyEx(i, typed && i < person->GetFamilyCount());
         if (!family)
             continue;
         person->ClearEditorChangedFlag();
