@@ -38,25 +38,27 @@ namespace
 {
 // Files of as many programs as the samples hold, each with persons in families.
 const char *const SampleFiles[] = {
-    "famous/The Kennedy Family.ged",                     // MyFamilyTree
-    "famous/GoT-MyHeritage.ged",                         // MyHeritage
-    "famous/bach-PAF.ged",                               // PAF 5
-    "famous/Shakespeare-FTM.ged",                        // Family Tree Maker
-    "famous/EnglishTudorRoyalFamily.ged",                // Legacy
-    "famous/bourbon-ancestris.ged",                      // Ancestris
-    "famous/washington-FamilyOrigins.ged",               // Family Origins
-    "famous/shakespeare-webtreeprint.ged",               // webtreeprint
-    "charsets/Hawaiian+Kings-IBMPC-TMG.ged",             // The Master Genealogist
-    "charsets/Kennedy+Family-IBMWINDOWS-EasyTree.ged",   // EasyTree
-    "charsets/Lincoln+Family-ANSEL-MyRootsPalm.ged",     // My Roots
-    "charsets/Japanese+Imperial+Family-ANSEL-PAF22.ged", // PAF 2.2
-    "charsets/issue81.ged",                              // HEREDIS
-    "gramps/sample.ged",                                 // Gramps
-    "gedcom555/REMARR.GED",                              // GEDCOM 5.5.5 samples
-    "gedcom7/maximal70.ged",                             // GEDCOM 7
-    "torture55/TGC551.ged",                              // the torture test
-    "edge/customtagstorture.ged",                        // own tags at every level
-    "large/gedcom4j-5.5.1-sample-1.ged",                 // gedcom4j
+    "famous/The Kennedy Family.ged",                           // MyFamilyTree
+    "famous/GoT-MyHeritage.ged",                               // MyHeritage
+    "famous/bach-PAF.ged",                                     // PAF 5
+    "famous/Shakespeare-FTM.ged",                              // Family Tree Maker
+    "famous/EnglishTudorRoyalFamily.ged",                      // Legacy
+    "famous/bourbon-ancestris.ged",                            // Ancestris
+    "famous/washington-FamilyOrigins.ged",                     // Family Origins
+    "famous/shakespeare-webtreeprint.ged",                     // webtreeprint
+    "charsets/Hawaiian+Kings-IBMPC-TMG.ged",                   // The Master Genealogist
+    "charsets/Kennedy+Family-IBMWINDOWS-EasyTree.ged",         // EasyTree
+    "charsets/Lincoln+Family-ANSEL-MyRootsPalm.ged",           // My Roots
+    "charsets/Japanese+Imperial+Family-ANSEL-PAF22.ged",       // PAF 2.2
+    "charsets/issue81.ged",                                    // HEREDIS
+    "charsets/US+Presidents+Trees+I-IBMPC-BrothersKeeper.ged", // Brother's Keeper
+    "misc/allged.ged",                                         // every tag of GEDCOM 5.5
+    "gramps/sample.ged",                                       // Gramps
+    "gedcom555/REMARR.GED",                                    // GEDCOM 5.5.5 samples
+    "gedcom7/maximal70.ged",                                   // GEDCOM 7
+    "torture55/TGC551.ged",                                    // the torture test
+    "edge/customtagstorture.ged",                              // own tags at every level
+    "large/gedcom4j-5.5.1-sample-1.ged",                       // gedcom4j
 };
 
 QByteArray fileBytes(const QString &path)
