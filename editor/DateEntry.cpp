@@ -34,14 +34,15 @@ void CheckDateEntry(QLineEdit *edit)
     if (!edit || telling)
         return;
     const TDateContext context = CurrentDateContext();
-    if (Settings().Allgemein.AutoRepairDates) {
+    // Only what was typed is corrected: a date read from a file is shown and kept as it is.
+    if (Settings().Allgemein.AutoRepairDates && edit->isModified()) {
         const QString normalised = NormalizeDateEntry(context, edit->text());
         if (normalised != edit->text()) {
             edit->setText(normalised);
             edit->setModified(true);
         }
     }
-    // Only what was typed is told of: a date read from a file and shown as it is stays quiet.
+    // Likewise only what was typed is told of.
     const QString text = edit->text().trimmed();
     if (!edit->isModified() || !IsUnreadableDate(text) || edit->property(kWarnedText).toString() == text)
         return;

@@ -7,8 +7,9 @@
 
 class QLineEdit;
 
-/// Puts the field's date into its display form (with the option "AutoRepairDates" on) and points
-/// out a text that is kept as no date; the user is told once per text.
+/// Puts a date the user typed into its display form (with the option "AutoRepairDates" on) and
+/// points out a typed text that is kept as no date; the user is told once per text. A date shown
+/// as it was read stays as it is.
 void CheckDateEntry(QLineEdit *edit);
 
 /// True when the typed text is kept as a text, not as a date: a phrase ("Fürth", "3/1890" where

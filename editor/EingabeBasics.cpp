@@ -345,9 +345,9 @@ void TEingabeForm::ShowBasics()
 void TEingabeForm::FillMarriageGroup(int number, TMyData *family)
 {
     TMarriageGroup &group = MarriageGroups[size_t(number)];
-    fillEdit(group.DateEdit, ShownDateAt(family, "MARR.DATE"));
-    fillEdit(group.PlaceEdit, family->GetEventPlaceText("MARR"));
-    group.Box->setTitle(MarriageGroupCaption(number, family));
+    fillEdit(group.DateEdit, family ? ShownDateAt(family, "MARR.DATE") : QString());
+    fillEdit(group.PlaceEdit, family ? family->GetEventPlaceText("MARR") : QString());
+    group.Box->setTitle(family ? MarriageGroupCaption(number, family) : GetLangText("MARR"));
 }
 
 QString TEingabeForm::MarriageGroupCaption(int number, TMyData *family) const
@@ -369,10 +369,12 @@ void TEingabeForm::StoreMarriageGroups()
     if (!BasicsMarriageBox->isVisibleTo(BasicScrollBox->widget()))
         return;
     for (int i = 0; i < int(MarriageGroups.size()); ++i) {
-        TMyData *family = person->GetFamily(i);
+        const TMarriageGroup &group = MarriageGroups[size_t(i)];
+        // A link that names no family gets one for what was typed into its group.
+        const bool typed = !group.DateEdit->text().isEmpty() || !group.PlaceEdit->text().isEmpty();
+        TMyData *family = person->GetFamilyEx(i, typed && i < person->GetFamilyCount());
         if (!family)
             continue;
-        const TMarriageGroup &group = MarriageGroups[size_t(i)];
         person->ClearEditorChangedFlag();
         if (group.DateEdit->hasFocus())
             DatumExit(group.DateEdit);

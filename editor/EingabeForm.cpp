@@ -74,6 +74,23 @@ TNavigatorView *navigator()
     TMainForm *main = MainWindow();
     return main ? main->NavigatorPanel : nullptr;
 }
+
+// A family of at most one entry that holds more than its partners' bare links: lines of
+// another program, or lines below a partner's link, which removing the family would lose.
+bool sparseFamilyWithContent(const TMyData *family)
+{
+    if (!family->HasAtMostOneEntry())
+        return false;
+    for (int i = 0; i < family->GetChildCount(); ++i) {
+        const TMyData *c = family->GetChild(i);
+        if (!c || c->GetTag() == "CHAN" || c->GetTag() == "RIN")
+            continue;
+        const bool partner = c->GetTag() == "HUSB" || c->GetTag() == "WIFE";
+        if (partner ? c->GetChildCount() > 0 : c->GetTag().startsWith('_') || !c->IsEmpty())
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 void SetEntryPlausibilityCheck(TEntryCheck check)
@@ -438,8 +455,12 @@ void TEingabeForm::ShowPerson()
         person->AddNodeAtPath("SEX");
     ApplyInputMode();
     const int mode = Settings().Allgemein.InputMode;
+    m_sparseFamiliesShown.clear();
     if (person && !person->IsEmpty()) {
         person->ClearChangedFlag();
+        for (const TMyData *family : person->GetFamilies())
+            if (family && sparseFamilyWithContent(family))
+                m_sparseFamiliesShown.append({family, family->GetXref()});
         // Empty rows offer the favourite facts; a store removes those left empty.
         if (mode == 2)
             AddFavouritePlaceholders(person);
@@ -516,7 +537,8 @@ bool TEingabeForm::StorePersonEx(bool ask, bool removeEmpty)
         QList<TMyData *> families = person->GetFamilies();
         for (int i = int(families.size()) - 1; i >= 0; --i) {
             TMyData *family = i < int(families.size()) ? families[i] : nullptr;
-            if (family && family->HasAtMostOneEntry()) {
+            const std::pair<const TMyData *, QByteArray> shown(family, family ? family->GetXref() : QByteArray());
+            if (family && family->HasAtMostOneEntry() && !m_sparseFamiliesShown.contains(shown)) {
                 person->DeleteFamily(i);
                 families = person->GetFamilies();
             }

@@ -546,6 +546,10 @@ private:
     QMetaObject::Connection m_marriageFocusWatch;
     int m_marriageFamilies = 0;    ///< families of the person shown
     int m_marriageGroupsShown = 0; ///< of them, those with a filled group
+    /// The person's families that held at most one entry, and lines of another program or below
+    /// a partner, when it was shown (by record and xref): the store leaves them as they came
+    /// and removes only the families that editing emptied or that hold nothing to lose.
+    QList<std::pair<const TMyData *, QByteArray>> m_sparseFamiliesShown;
     /// The parent pair whose statuses the group box shows (-1 none).
     int m_shownPair = -1;
     /// The media entry the profile image shows (-1 none, -2 load again).

@@ -71,8 +71,8 @@ void TEingabeForm::ShowMarriageGroupsUpTo(int count)
         if (i >= int(MarriageGroups.size()))
             AddMarriageGroup(i);
         MarriageGroups[size_t(i)].Box->setVisible(true);
-        if (TMyData *family = person->GetFamilyEx(i, true))
-            FillMarriageGroup(i, family);
+        // A link that names no family shows an empty group; what is typed there makes the family.
+        FillMarriageGroup(i, person->GetFamily(i));
     }
     m_marriageGroupsShown = count;
     UpdateMarriagePlaceholder();

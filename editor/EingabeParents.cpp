@@ -486,6 +486,7 @@ void TEingabeForm::ParentsDelClick()
     QListWidgetItem *item = IndiParentsList->currentItem();
     if (!person || !item)
         return;
+    StoreParentStatuses(); // the page is filled again
     TMyData *family = entryFamily(item);
     if (family && ShowAppMessageBox(FormatLangTextStr("RemoveLink2", item->text()),
                                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)

@@ -283,6 +283,7 @@ void TEingabeForm::NewRelativeClick(int kind, int sex)
     TPerson *person = CurrentFamily().CurrentPerson;
     if (!person)
         return;
+    StoreParentStatuses(); // the relatives pages are filled again
     const bool parentsPage = PageControlMain->isTabVisible(PageParents);
     const bool partnerPage = PageControlMain->isTabVisible(PagePartners);
     if ((kind == RelationFather || kind == RelationMother || kind == 1) && parentsPage) {
@@ -327,6 +328,7 @@ void TEingabeForm::GeschlechtClick(int what, int sex)
     TPerson *person = CurrentFamily().CurrentPerson;
     if (!person)
         return;
+    StoreParentStatuses(); // the relatives pages are filled again
     if (what == 1) {
         const int index = SelectedFamilyIndex();
         TPerson *child = AddChild(person, index >= 0 ? person->GetPartner(index) : nullptr, sex, -1);

@@ -43,6 +43,7 @@ void TEingabeForm::RefreshRelatives()
 
 void TEingabeForm::RemoveParentClick(int which)
 {
+    StoreParentStatuses(); // the page is filled again
     TPerson *person = eingabeRemoveRelativesEditedPerson();
     if (!person ||
         ShowAppMessageBox(GetLangText("RemoveLink"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
@@ -61,6 +62,7 @@ void TEingabeForm::RemoveParentClick(int which)
 
 void TEingabeForm::ChildDelDoit(int familyIndex, int childIndex)
 {
+    StoreParentStatuses(); // the parents page is filled again
     TPerson *person = eingabeRemoveRelativesEditedPerson();
     if (!person || childIndex < 0)
         return;
@@ -87,6 +89,7 @@ void TEingabeForm::ChildDelDoit(int familyIndex, int childIndex)
 
 void TEingabeForm::SpouseDelDoit(int familyIndex)
 {
+    StoreParentStatuses(); // the parents page is filled again
     TPerson *person = eingabeRemoveRelativesEditedPerson();
     if (!person || familyIndex < 0 || !StoreCurrentPage())
         return;
@@ -126,6 +129,7 @@ void TEingabeForm::SpouseDelDoit(int familyIndex)
 
 void TEingabeForm::SiblingDelDoit(int siblingIndex)
 {
+    StoreParentStatuses(); // the page is filled again
     TPerson *person = eingabeRemoveRelativesEditedPerson();
     if (!person || siblingIndex < 0)
         return;
@@ -146,6 +150,7 @@ void TEingabeForm::SiblingDelDoit(int siblingIndex)
 
 void TEingabeForm::MoreElternLoeschenDoit(int pair, int which)
 {
+    StoreParentStatuses(); // the page is filled again
     TPerson *person = eingabeRemoveRelativesEditedPerson();
     TMyData *family = person && pair >= 0 ? person->GetParentFamily(pair) : nullptr;
     TPerson *parent = !family ? nullptr : which == 1 ? family->GetHusband() : family->GetWife();

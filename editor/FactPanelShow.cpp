@@ -1,5 +1,6 @@
 // The fact panel's tree and the filling of its sub-pages from one fact.
 #include "editor/FactPanel.h"
+#include "editor/ShownState.h"
 
 #include "editor/FactRowModel.h"
 #include "editor/FactTexts.h"
@@ -580,6 +581,8 @@ void TFactPanel::ShowFact(TMyData *n)
     FactReplace->setEnabled(m_fact && m_fact->GetParent() && !m_fact->IsEmpty());
     ApplyMoreOrLess();
     UpdateTabMarkers();
+    // The lists and boxes show the data in their own words: only a change of them is stored.
+    RememberShownControls(this);
     setUpdatesEnabled(true);
     m_filling = was;
 }

@@ -5,6 +5,7 @@
 #include "editor/FactTexts.h"
 #include "editor/MediaPage.h"
 #include "editor/RelativeLinks.h"
+#include "editor/ShownState.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/LookupEdit.h"
@@ -117,7 +118,10 @@ bool TFactPanel::StoreFactFields()
 {
     if (!m_fact || !m_person)
         return true;
-    if (!CheckRequiredFields())
+    // A fact the user left as it was shown is kept as read, also where it lacks what a fact
+    // entered here must have.
+    const bool touched = AnyChangedSinceShown(this);
+    if (touched && !CheckRequiredFields())
         return false;
     TMyData *f = m_fact;
     bool dateChanged = false;
@@ -146,7 +150,7 @@ bool TFactPanel::StoreFactFields()
         FaktPlace->setModified(true);
     }
     if (shown(FaktPlace, this) &&
-        (FaktPlace->isModified() || (f->GetTag() == "RESI" && !f->IsValueEmpty()))) {
+        (FaktPlace->isModified() || (touched && f->GetTag() == "RESI" && !f->IsValueEmpty()))) {
         if (FaktPlace->text().isEmpty())
             dateChanged = f->DeleteAt("PLAC") || dateChanged;
         else
@@ -159,7 +163,7 @@ bool TFactPanel::StoreFactFields()
         Write(f, "TYPE", FaktType->text());
     if (modified(FaktCause, this))
         Write(f, "CAUS", FaktCause->text());
-    if (shown(NoKnownData, this) && NoKnownData->isEnabled()) {
+    if (shown(NoKnownData, this) && NoKnownData->isEnabled() && ChangedSinceShown(NoKnownData)) {
         const QString value = NoKnownData->isChecked() ? QStringLiteral("Y") : QString();
         if (f->GetTag() != "EVEN" && f->GetValue() != value) {
             f->SetValue(value);
@@ -167,7 +171,8 @@ bool TFactPanel::StoreFactFields()
             MarkChanged(true);
         }
     }
-    if (cbPrimJob && shown(cbPrimJob, this) && cbPrimJob->isChecked() && f->GetValueAt("_PRIM") != u"Y") {
+    if (cbPrimJob && shown(cbPrimJob, this) && cbPrimJob->isChecked() && ChangedSinceShown(cbPrimJob) &&
+        f->GetValueAt("_PRIM") != u"Y") {
         // The primary occupation: every occupation loses its mark, of either kind ("_PRIM"
         // or the older "_PRI"), then this one gets "_PRIM".
         for (int i = 0; i < m_person->GetTagCount("OCCU"); ++i)
@@ -177,7 +182,7 @@ bool TFactPanel::StoreFactFields()
             }
         Write(f, "_PRIM", QStringLiteral("Y"));
     }
-    if (!ForFamily() && !StoreAssociation())
+    if (!ForFamily() && touched && !StoreAssociation())
         return false;
     if (m_fact != f)
         return true; // the association was deleted instead: nothing of it is left to store
@@ -191,9 +196,9 @@ bool TFactPanel::StoreFactFields()
         nameChanged = true;
     }
     const bool privacyShown = PageControl->isTabVisible(PageControl->indexOf(PrivacyTab));
-    if (privacyShown && shown(PrivacyCheckBox, this))
+    if (privacyShown && shown(PrivacyCheckBox, this) && ChangedSinceShown(PrivacyCheckBox))
         MarkChanged(SetMarkedPrivate(f, PrivacyCheckBox->isChecked()));
-    else if (privacyShown && shown(PrivacyPersonCheckBox, this))
+    else if (privacyShown && shown(PrivacyPersonCheckBox, this) && ChangedSinceShown(PrivacyPersonCheckBox))
         MarkChanged(SetMarkedPrivate(f, PrivacyPersonCheckBox->isChecked()));
     StoreAddressAndContact();
     if (memoModified(Taufpaten, this)) {
@@ -347,7 +352,7 @@ bool TFactPanel::StoreNames()
         MarkChanged(f->GetMarriedName() != EditMARNM->text());
         f->SetMarriedName(EditMARNM->text());
     }
-    if (shown(NameTypeComboBox, this)) {
+    if (shown(NameTypeComboBox, this) && ChangedSinceShown(NameTypeComboBox)) {
         const QString text = NameTypeComboBox->currentText();
         const QByteArray word = NameTypeFromDisplayText(text);
         Write(f, "TYPE", word.isEmpty() ? text : QString::fromLatin1(word));
@@ -405,7 +410,10 @@ void TFactPanel::StoreMarriageMarkers()
     if (!ForFamily())
         return;
     TMyData *f = m_fact;
-    if (shown(CivilCheckBox, this) || shown(ReliCheckBox, this)) {
+    const bool boxesShown = shown(CivilCheckBox, this) || shown(ReliCheckBox, this);
+    // The boxes show the stored type in their own words ("civil", "Civil"): only a tick the
+    // user changed writes it.
+    if (boxesShown && (ChangedSinceShown(CivilCheckBox) || ChangedSinceShown(ReliCheckBox))) {
         if (CivilCheckBox->isChecked())
             Write(f, "TYPE", QStringLiteral("CIVIL"));
         else if (ReliCheckBox->isChecked())
@@ -414,7 +422,8 @@ void TFactPanel::StoreMarriageMarkers()
             MarkChanged(f->DeleteAt("TYPE"));
         if (!shown(FaktReli, this))
             MarkChanged(f->DeleteAt("RELI"));
-    } else if (shown(FaktValue, this) && FlagOf(f, TagFlag::MarriageBoxes) && FaktValue->isModified()) {
+    } else if (!boxesShown && shown(FaktValue, this) && FlagOf(f, TagFlag::MarriageBoxes) &&
+               FaktValue->isModified()) {
         Write(f, "TYPE", FaktValue->text());
     }
     if (!PageControl->isTabVisible(PageControl->indexOf(MoreTab)))

@@ -64,5 +64,5 @@ void AddFavouritePlaceholders(TPerson *person)
         return;
     AddFavouriteFacts(person->GetIndiNode(), info->IndiFavTags, person);
     for (int i = 0; i < person->GetFamilyCount(); ++i)
-        AddFavouriteFacts(person->GetFamilyEx(i, true), info->FamFavTags);
+        AddFavouriteFacts(person->GetFamily(i), info->FamFavTags);
 }

@@ -14,5 +14,5 @@ void AddFavouriteFacts(TMyData *record, const TTagStringList &favourites, const 
 /// The favourite family facts (default MARR) on the family record.
 void AddFavouriteFamilyFacts(TMyData *family);
 /// The favourite person facts on the person's record and the favourite family facts on each of
-/// its families (a family link that names no record gets a new family record).
+/// its families (a family link that names no record is left as it is).
 void AddFavouritePlaceholders(TPerson *person);

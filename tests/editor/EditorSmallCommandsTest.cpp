@@ -306,6 +306,8 @@ TEST_F(SmallCommands, DetailsOfAnEventWriteItsTypeAndRefuseAnEmptyValue)
     ASSERT_FALSE(panel->FaktValue->isHidden());
     {
         TScriptedMessageBoxes boxes;
+        panel->FaktDate->setText(QStringLiteral("1911")); // the user edits the event
+        panel->FaktDate->setModified(true);
         EXPECT_FALSE(d.StoreFactDetails()) << "an event without type is refused";
         EXPECT_EQ(boxes.LastText(), FormatLangTextStr("FieldMustBeFilled", GetLangText("EVEN")));
     }

@@ -188,7 +188,12 @@ TEST_F(FactPage, RefusalsKeepTheUserOnTheFactWithTheTypedText)
     clickRow(panel, fact);
     ASSERT_FALSE(panel->FaktType->isHidden());
     {
+        // The fact as it was read is left without a question; an edited one needs its type.
         TScriptedMessageBoxes boxes;
+        clickRow(panel, name);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
+        clickRow(panel, fact);
+        factPageTestType(panel->FaktValue, QStringLiteral("blonde Locken"));
         clickRow(panel, name);
         EXPECT_EQ(boxes.LastText(), FormatLangTextStr("FieldMustBeFilled", GetLangText("TYPE")));
         EXPECT_EQ(panel->CurrentFact(), fact);
