@@ -515,7 +515,36 @@ namespace
 {
 constexpr const char *kChildFamily = "WZH_RECOVERY_CHILD_FAMILY";
 constexpr const char *kChildHome = "WZH_RECOVERY_CHILD_HOME";
+constexpr const char *kChildShows = "WZH_RECOVERY_CHILD_SHOWS";
 constexpr const char *kEditedName = "Wiederhergestellt";
+
+// Runs the child below on the family, lets it write its recovery copy and kills it.
+void runAndKillRecoveryChild(const QString &family, const QByteArray &showXref = QByteArray())
+{
+    // The child shares this test's private settings and data folders.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildFamily), family);
+    env.insert(QString::fromLatin1(kChildHome), qEnvironmentVariable("HOME"));
+    env.insert(QString::fromLatin1(kChildShows), QString::fromLatin1(showXref));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=RecoveryChild.DISABLED_EditAndWaitToBeKilled"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray output;
+    while (!output.contains("RECOVERY-WRITTEN") && child.state() == QProcess::Running)
+        if (child.waitForReadyRead(60000))
+            output += child.readAllStandardOutput();
+        else
+            break;
+    ASSERT_TRUE(output.contains("RECOVERY-WRITTEN")) << output.toStdString();
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+}
 } // namespace
 
 // Runs only as the child of RecoveryAfterAKilledRun: opens the family, edits it, lets the
@@ -539,6 +568,13 @@ TEST(RecoveryChild, DISABLED_EditAndWaitToBeKilled)
     form->FormShow();
     form->TippTimer->stop();
     ASSERT_NE(CurrentFamily().CurrentPerson, nullptr);
+    // The navigator moves on to another person when asked to.
+    if (const QByteArray shows = qgetenv(kChildShows); !shows.isEmpty()) {
+        TPerson *person = CurrentFamily().Database->FindPerson(QByteArrayView(shows));
+        ASSERT_NE(person, nullptr);
+        form->ShowPerson(person);
+        ASSERT_EQ(CurrentFamily().CurrentPerson, person);
+    }
     CurrentFamily().CurrentPerson->SetGivenNames(QString::fromLatin1(kEditedName));
     SetDataChanged(CurrentFamily(), true);
     form->AutoSaveTimerTimer();
@@ -551,28 +587,9 @@ TEST(RecoveryChild, DISABLED_EditAndWaitToBeKilled)
 
 TEST_F(ProgramWiringTest, RecoveryAfterAKilledRunHoldsTheEdit)
 {
-    // The child shares this test's private settings and data folders.
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildFamily), sample);
-    env.insert(QString::fromLatin1(kChildHome), qEnvironmentVariable("HOME"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=RecoveryChild.DISABLED_EditAndWaitToBeKilled"),
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    QByteArray output;
-    while (!output.contains("RECOVERY-WRITTEN") && child.state() == QProcess::Running)
-        if (child.waitForReadyRead(60000))
-            output += child.readAllStandardOutput();
-        else
-            break;
-    ASSERT_TRUE(output.contains("RECOVERY-WRITTEN")) << output.toStdString();
-    ::kill(pid_t(child.processId()), SIGKILL);
-    ASSERT_TRUE(child.waitForFinished(10000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    runAndKillRecoveryChild(sample);
+    if (HasFatalFailure())
+        return;
 
     // What the killed run learned is kept: the file it opened leads the recent files, and is
     // the file used last.
@@ -606,3 +623,34 @@ TEST_F(ProgramWiringTest, RecoveryAfterAKilledRunHoldsTheEdit)
         EXPECT_FALSE(QDir(families).entryList({QStringLiteral("*-backup.bak")}).isEmpty());
     }
 }
+
+TEST_F(ProgramWiringTest, RecoveryKeepsTheFamilysStartPersonNotThePersonShownLast)
+{
+    // The file names its start person and lets the navigator start with the person shown last.
+    const QString family = folder.filePath(QStringLiteral("start.ged"));
+    QFile file(family);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n1 _NAVM 1\n2 _NAVI @I1@\n1 _HOME @I1@\n"
+                                   "0 @I1@ INDI\n1 NAME Anna /Start/\n1 SEX F\n"
+                                   "0 @I2@ INDI\n1 NAME Bernd /Start/\n1 SEX M\n"
+                                   "0 @I3@ INDI\n1 NAME Clara /Start/\n1 SEX F\n0 TRLR\n");
+    file.close();
+    runAndKillRecoveryChild(family, "@I3@");
+    if (HasFatalFailure())
+        return;
+
+    TScriptedMessageBoxes boxes{IDYES};
+    Start();
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts().value(0), GetLangText("SafetyFileFound"));
+    ASSERT_NE(CurrentFamily().StartPerson, nullptr);
+    EXPECT_EQ(CurrentFamily().StartPerson->GetXref(), QByteArray("@I1@"));
+    // So a GEDCOM written from the recovered family names the same start person.
+    const QString written = folder.filePath(QStringLiteral("written.ged"));
+    ASSERT_TRUE(WriteFamilyFile(CurrentFamily(), written, TFileFormat(FileKindGedcom)));
+    QFile read(written);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray text = read.readAll();
+    EXPECT_TRUE(text.contains("1 _HOME @I1@")) << text.toStdString();
+}
+
