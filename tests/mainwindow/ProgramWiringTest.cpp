@@ -250,6 +250,59 @@ TEST_F(ProgramWiringTest, AFileDroppedOnTheWindowOpens)
     EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
 }
 
+// The changed mark after opening follows one rule on every road (command line, File → Open, a
+// recent file, a drop): marked when reading changed the data (a file of another program whose
+// records the load tidied), unmarked when it did not (a GEDCOM this program wrote).
+TEST_F(ProgramWiringTest, EveryRoadOfOpeningAFileMarksItChangedByOneRule)
+{
+    const QString tidied = wzhtest::gedcomDir() + QStringLiteral("/famous/bourbon-ancestris.ged");
+    if (!QFile::exists(tidied))
+        GTEST_SKIP() << "no Ancestris sample";
+    TScriptedMessageBoxes boxes;
+    const QString written = folder.filePath(QStringLiteral("written.ged"));
+    Start({tidied});
+    const int persons = programWiringTestPersonsNow();
+    ASSERT_GT(persons, 0);
+    ASSERT_TRUE(WriteFamilyFile(CurrentFamily(), written, TFileFormat(FileKindGedcom)));
+    form.reset();
+
+    const struct {
+        QString file;
+        bool changed;
+    } files[] = {{tidied, true}, {written, false}};
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.file.toStdString());
+        const auto expectOpened = [&](const char *road) {
+            EXPECT_EQ(programWiringTestPersonsNow(), persons) << road;
+            EXPECT_EQ(FamilyDataChanged(), f.changed) << road;
+            EXPECT_EQ(form->windowTitle().endsWith(QStringLiteral("*]")), f.changed)
+                << road << " " << form->windowTitle().toStdString();
+            form.reset();
+        };
+        Start({f.file});
+        expectOpened("command line");
+
+        Start();
+        {
+            TScriptedFileDialogs dialogs{f.file};
+            form->Item("TBDateiOeffnen")->trigger();
+        }
+        expectOpened("File → Open");
+
+        Start();
+        QAction *entry = form->findChild<QAction *>(QStringLiteral("_RecentFile0"));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(entry->toolTip(), f.file);
+        entry->trigger();
+        expectOpened("recent file");
+
+        Start();
+        form->HandleDroppedFiles({QUrl::fromLocalFile(f.file)});
+        expectOpened("drop");
+    }
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+}
+
 TEST_F(ProgramWiringTest, EveryWriterKindWritesAFileItsReaderReadsBack)
 {
     TScriptedMessageBoxes boxes;
