@@ -384,7 +384,7 @@ bool TAdressenForm::fieldsEdited() const
              _FaxEdit, _EmailEdit, _WebsiteEdit})
         if (edit->isModified())
             return true;
-    return StrassenMemo->document()->isModified() || FactNoteMemo->document()->isModified();
+    return MemoChanged(StrassenMemo) || MemoChanged(FactNoteMemo);
 }
 
 void TAdressenForm::clearModified()
