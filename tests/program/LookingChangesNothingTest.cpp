@@ -6,10 +6,14 @@
 
 #include "common/ModalWindows.h"
 #include "common/TestSupport.h"
+#include "editor/DetailsForm.h"
+#include "editor/EingabeForm.h"
 #include "fileformats/FileFormats.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/NavigatorView.h"
 #include "managers/Quellenverwaltung.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
@@ -199,4 +203,71 @@ TEST_F(LookingChangesNothingTest, TheSourceManagerChangesASourceOnlyWhenTyping)
     EXPECT_EQ(CurrentFamily().Database->GetRecordList("SOUR")->Count(), sources + 1);
     EXPECT_EQ(first->FindNthChild("ABBR", 0), nullptr);
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+}
+
+// The details dialog of the person editor's quick entry (its "Details" buttons for the name, the
+// birth and the death), opened from the navigator's Edit button on each sample's person shown
+// and closed with its Close button and with Escape, the editor then left with Escape: the family stays
+// unmarked and writes the same bytes.
+TEST_F(LookingChangesNothingTest, TheDetailsDialogClosedWithoutTypingLeavesTheFamilyAsItWas)
+{
+    const QString dir = wzhtest::gedcomDir();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "no public GEDCOM samples";
+    StartProgram();
+    TGeneralSettings &general = Settings().Allgemein;
+    const int keptMode = std::exchange(general.InputMode, 1);
+    const bool keptQuestion = std::exchange(general.InputmodeQuestion, true);
+    // The check of what was entered is a window of its own, looked at elsewhere.
+    const bool keptCheck = std::exchange(general.PlausiBeiEingabe, false);
+    const auto restoreMode = qScopeGuard([&] {
+        general.InputMode = keptMode;
+        general.InputmodeQuestion = keptQuestion;
+        general.PlausiBeiEingabe = keptCheck;
+    });
+    QStringList boxes;
+    const TMessageBoxHandler previous = SetMessageBoxHandler([&boxes](const TMessageBoxRequest &request) {
+        boxes << request.text;
+        return (request.flags & 0x000F) != MB_YESNO ? IDOK : IDYES;
+    });
+    const auto restore = qScopeGuard([&previous] { SetMessageBoxHandler(previous); });
+    for (const char *sample : kSamples) {
+        const QString path = dir + u'/' + QString::fromLatin1(sample);
+        SCOPED_TRACE(sample);
+        if (!QFile::exists(path))
+            continue;
+        ASSERT_TRUE(form->OpenFileByName(path));
+        ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("family.wzh")),
+                                     TFileFormat(FileKindOwn)));
+        const auto before = Written();
+        for (const char *more : {"BasicsNameMore", "BasicsBirthMore", "BasicsDeathMore"}) {
+            for (const bool escape : {false, true}) {
+                SCOPED_TRACE(std::string(more) + (escape ? " Escape" : " Close"));
+                boxes.clear();
+                bool detailsShown = false;
+                wzhtest::WhenShown<TEingabeForm>([&](TEingabeForm *editor) {
+                    wzhtest::WhenShown<TDetailsForm>([&](TDetailsForm *details) {
+                        detailsShown = true;
+                        if (escape)
+                            QTest::keyClick(details, Qt::Key_Escape);
+                        else
+                            QTest::mouseClick(details->CloseButton, Qt::LeftButton);
+                    });
+                    QToolButton *details = editor->findChild<QToolButton *>(QString::fromLatin1(more));
+                    if (details)
+                        QTest::mouseClick(details, Qt::LeftButton);
+                    QTest::keyClick(editor, Qt::Key_Escape);
+                });
+                QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
+                ASSERT_TRUE(edit && edit->isEnabled());
+                QTest::mouseClick(edit, Qt::LeftButton);
+                EXPECT_TRUE(detailsShown);
+                EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+                EXPECT_FALSE(FamilyDataChanged());
+                const auto after = Written();
+                EXPECT_TRUE(after.first == before.first) << "own file";
+                EXPECT_TRUE(after.second == before.second) << "GEDCOM";
+            }
+        }
+    }
 }
