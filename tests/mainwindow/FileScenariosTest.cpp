@@ -94,6 +94,20 @@ QByteArray ownFileOf(const QString &path)
 class FileScenariosTest : public TQuietProgramTest
 {
 protected:
+    /// Opens the file through File → Open, expects the damage message naming it, declines the
+    /// backup offered instead, and leaves the boxes shown for more checks.
+    void OpenRefusedAsDamaged(const QString &damaged, TScriptedMessageBoxes &boxes)
+    {
+        boxes.Clear();
+        boxes.Answer(IDOK); // the file is damaged
+        boxes.Answer(IDNO); // no backup instead
+        {
+            TScriptedFileDialogs dialogs{damaged};
+            form->Item("TBDateiOeffnen")->trigger();
+        }
+        ASSERT_EQ(boxes.Count(), 2) << boxes.Texts().join(u'|').toStdString();
+        EXPECT_EQ(boxes.Texts().value(0), FormatLangTextStr("CorruptWzhFile", QDir::toNativeSeparators(damaged)));
+    }
     void SetUp() override
     {
         if (wzhtest::gedcomDir().isEmpty())
@@ -548,15 +562,9 @@ TEST_F(FileScenariosTest, AnOwnFileWithOneBitChangedIsRefusedByItsName)
     const QString open = OpenFamilyFileName();
     const QString damaged = folder.filePath(QStringLiteral("Fünf.wzh"));
     ASSERT_TRUE(QFile::copy(flipped, damaged));
-    boxes.Clear();
-    boxes.Answer(IDOK); // the file is damaged
-    boxes.Answer(IDNO); // no backup instead
-    {
-        TScriptedFileDialogs dialogs{damaged};
-        form->Item("TBDateiOeffnen")->trigger();
-    }
-    ASSERT_EQ(boxes.Count(), 2) << boxes.Texts().join(u'|').toStdString();
-    EXPECT_EQ(boxes.Texts().value(0), FormatLangTextStr("CorruptWzhFile", QDir::toNativeSeparators(damaged)));
+    OpenRefusedAsDamaged(damaged, boxes);
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(boxes.Texts().value(0).contains(QStringLiteral("Fünf.wzh")));
     EXPECT_TRUE(isText(boxes.Texts().value(1), "OpenBackupFileInstead"));
     EXPECT_EQ(personsNow(), before);
@@ -586,22 +594,9 @@ TEST_F(FileScenariosTest, AnOwnFileWhoseCheckSectionLostItsCodeIsRefused)
         SCOPED_TRACE(fromEnd);
         QByteArray changed = bytes;
         changed[changed.size() - fromEnd] = char(quint8(changed[changed.size() - fromEnd]) ^ 0x40);
-        const QString damaged = folder.filePath(QStringLiteral("Fünf beschädigt.wzh"));
-        QFile::remove(damaged);
-        {
-            QFile file(damaged);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(changed);
-        }
-        boxes.Clear();
-        boxes.Answer(IDOK); // the file is damaged
-        boxes.Answer(IDNO); // no backup instead
-        {
-            TScriptedFileDialogs dialogs{damaged};
-            form->Item("TBDateiOeffnen")->trigger();
-        }
-        ASSERT_EQ(boxes.Count(), 2) << boxes.Texts().join(u'|').toStdString();
-        EXPECT_EQ(boxes.Texts().value(0), FormatLangTextStr("CorruptWzhFile", QDir::toNativeSeparators(damaged)));
+        OpenRefusedAsDamaged(writtenFile(folder, QStringLiteral("Fünf beschädigt.wzh"), changed), boxes);
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(QFileInfo(OpenFamilyFileName()).fileName(), QStringLiteral("Fünf.wzh"));
     }
     boxes.Clear();

@@ -683,10 +683,10 @@ TEST_F(ProgramWiringTest, RecoveryKeepsTheFamilysStartPersonNotThePersonShownLas
     const QString family = folder.filePath(QStringLiteral("start.ged"));
     QFile file(family);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n1 _NAVM 1\n2 _NAVI @I1@\n1 _HOME @I1@\n"
-                                   "0 @I1@ INDI\n1 NAME Anna /Start/\n1 SEX F\n"
-                                   "0 @I2@ INDI\n1 NAME Bernd /Start/\n1 SEX M\n"
-                                   "0 @I3@ INDI\n1 NAME Clara /Start/\n1 SEX F\n0 TRLR\n");
+    file.write("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+               "1 _NAVM 1\n2 _NAVI @I1@\n1 _HOME @I1@\n"
+               "0 @I1@ INDI\n1 NAME Anna /Start/\n0 @I2@ INDI\n1 NAME Bernd /Start/\n"
+               "0 @I3@ INDI\n1 NAME Clara /Start/\n0 TRLR\n");
     file.close();
     runAndKillRecoveryChild(family, "@I3@");
     if (HasFatalFailure())
