@@ -6,8 +6,11 @@
 
 #include "common/ModalWindows.h"
 #include "common/TestSupport.h"
+#include "editor/CopyDataForm.h"
 #include "editor/DetailsForm.h"
 #include "editor/EingabeForm.h"
+#include "editor/FactPanel.h"
+#include "editor/FactSelectForm.h"
 #include "fileformats/FileFormats.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
@@ -17,6 +20,7 @@
 #include "managers/Quellenverwaltung.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
+#include "model/Person.h"
 #include "model/RecordList.h"
 
 #include <QAction>
@@ -27,6 +31,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QStandardItemModel>
+#include <QTabWidget>
 
 namespace
 {
@@ -270,4 +278,91 @@ TEST_F(LookingChangesNothingTest, TheDetailsDialogClosedWithoutTypingLeavesTheFa
             }
         }
     }
+}
+
+// In complete input mode, the fact-type list of the facts page's add button and the copy dialog
+// of a cited fact's citations (on each sample's person shown, where a fact of it cites a source),
+// closed with OK without a choice and with Cancel, the editor then left with Escape: the family
+// stays unmarked and writes the same bytes.
+TEST_F(LookingChangesNothingTest, TheFactTypeListAndTheCopyDialogClosedWithoutAChoiceLeaveTheFamilyAsItWas)
+{
+    const QString dir = wzhtest::gedcomDir();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "no public GEDCOM samples";
+    StartProgram();
+    TGeneralSettings &general = Settings().Allgemein;
+    const int keptMode = std::exchange(general.InputMode, 2);
+    const bool keptQuestion = std::exchange(general.InputmodeQuestion, true);
+    const bool keptCheck = std::exchange(general.PlausiBeiEingabe, false);
+    const auto restoreMode = qScopeGuard([&] {
+        general.InputMode = keptMode;
+        general.InputmodeQuestion = keptQuestion;
+        general.PlausiBeiEingabe = keptCheck;
+    });
+    QStringList boxes;
+    const TMessageBoxHandler previous = SetMessageBoxHandler([&boxes](const TMessageBoxRequest &request) {
+        boxes << request.text;
+        return (request.flags & 0x000F) != MB_YESNO ? IDOK : IDYES;
+    });
+    const auto restore = qScopeGuard([&previous] { SetMessageBoxHandler(previous); });
+    int copies = 0;
+    for (const char *sample : kSamples) {
+        const QString path = dir + u'/' + QString::fromLatin1(sample);
+        SCOPED_TRACE(sample);
+        if (!QFile::exists(path))
+            continue;
+        ASSERT_TRUE(form->OpenFileByName(path));
+        ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("family.wzh")),
+                                     TFileFormat(FileKindOwn)));
+        const auto before = Written();
+        for (const bool ok : {true, false}) {
+            SCOPED_TRACE(ok ? "OK" : "Cancel");
+            boxes.clear();
+            bool typesShown = false;
+            wzhtest::WhenShown<TEingabeForm>([&](TEingabeForm *editor) {
+                editor->PageControlMain->setCurrentIndex(PageFacts);
+                TFactPanel *panel = editor->FactsPanel;
+                wzhtest::WhenShown<TFactSelectForm>([&](TFactSelectForm *types) {
+                    typesShown = true;
+                    types->FactListTree->setCurrentItem(nullptr);
+                    QTest::mouseClick(ok ? types->ButtonOK : types->ButtonNein, Qt::LeftButton);
+                    if (types->isVisible())
+                        QTest::mouseClick(types->ButtonNein, Qt::LeftButton);
+                });
+                QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
+                // The first fact of the person that cites a source.
+                TPerson *person = CurrentFamily().CurrentPerson;
+                const TMyData *cited = nullptr;
+                for (int i = 0; person && i < person->GetSubNodeCount() && !cited; ++i)
+                    if (person->GetSubNode(i)->FindNthChild("SOUR", 0) && panel->RowOf(person->GetSubNode(i)) >= 0)
+                        cited = person->GetSubNode(i);
+                if (cited) {
+                    const QRect row = panel->Tree->visualRect(panel->Model->index(panel->RowOf(cited), 0));
+                    QTest::mouseClick(panel->Tree->viewport(), Qt::LeftButton, {}, row.center());
+                    panel->PageControl->setCurrentWidget(panel->SourcesTab);
+                    if (panel->FactSourceCopy->isVisible()) {
+                        ++copies;
+                        // OK without a target ticked leaves the dialog open: Cancel then closes it.
+                        wzhtest::WhenShown<TCopyDataForm>([ok](TCopyDataForm *copy) {
+                            QTest::mouseClick(ok ? copy->OK : copy->Abbruch, Qt::LeftButton);
+                            if (copy->isVisible())
+                                QTest::mouseClick(copy->Abbruch, Qt::LeftButton);
+                        });
+                        QTest::mouseClick(panel->FactSourceCopy, Qt::LeftButton);
+                    }
+                }
+                QTest::keyClick(editor, Qt::Key_Escape);
+            });
+            QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
+            ASSERT_TRUE(edit && edit->isEnabled());
+            QTest::mouseClick(edit, Qt::LeftButton);
+            EXPECT_TRUE(typesShown);
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+            EXPECT_FALSE(FamilyDataChanged());
+            const auto after = Written();
+            EXPECT_TRUE(after.first == before.first) << "own file";
+            EXPECT_TRUE(after.second == before.second) << "GEDCOM";
+        }
+    }
+    EXPECT_GT(copies, 0);
 }
