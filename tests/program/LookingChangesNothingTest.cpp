@@ -27,8 +27,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <functional>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -89,6 +90,25 @@ QByteArray withoutWritingTime(QByteArray bytes)
 class LookingChangesNothingTest : public ProgramWindowTest
 {
 protected:
+    void SetUp() override
+    {
+        m_previous = SetMessageBoxHandler([this](const TMessageBoxRequest &request) {
+            boxes << request.text;
+            return (request.flags & 0x000F) != MB_YESNO ? IDOK : yes ? IDYES : IDNO;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(m_previous);
+        if (m_editorSettings) {
+            TGeneralSettings &general = Settings().Allgemein;
+            general.InputMode = m_kept.InputMode;
+            general.InputmodeQuestion = m_kept.InputmodeQuestion;
+            general.PlausiBeiEingabe = m_kept.PlausiBeiEingabe;
+        }
+        ProgramWindowTest::TearDown();
+    }
+
     /// The own file and the GEDCOM of the open family, as the writers write them now.
     std::pair<QByteArray, QByteArray> Written()
     {
@@ -99,40 +119,85 @@ protected:
         return {fileBytes(own), withoutWritingTime(fileBytes(ged))};
     }
 
+    /// Opens each sample there is (questions on the way answered Yes: a file that states no
+    /// GEDCOM version is opened), saves it as own file, so that it is unchanged, and runs
+    /// `look`; questions asked by then are answered with `answerYes`. The number of samples.
+    int ForEachSample(bool answerYes, const std::function<void()> &look)
+    {
+        const QString dir = wzhtest::gedcomDir();
+        int samples = 0;
+        for (const char *sample : kSamples) {
+            const QString path = dir + u'/' + QString::fromLatin1(sample);
+            SCOPED_TRACE(sample);
+            if (dir.isEmpty() || !QFile::exists(path))
+                continue;
+            boxes.clear();
+            yes = true;
+            EXPECT_TRUE(form->OpenFileByName(path)) << boxes.join(u'|').toStdString();
+            yes = answerYes;
+            EXPECT_TRUE(SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("family.wzh")),
+                                         TFileFormat(FileKindOwn)));
+            EXPECT_FALSE(FamilyDataChanged());
+            m_before = Written();
+            ++samples;
+            look();
+        }
+        return samples;
+    }
+    /// The family as ForEachSample left it to the look: unmarked, and the same bytes written.
+    void ExpectAsBefore()
+    {
+        EXPECT_FALSE(FamilyDataChanged());
+        EXPECT_FALSE(form->windowTitle().endsWith(QStringLiteral("*]"))) << form->windowTitle().toStdString();
+        const auto after = Written();
+        EXPECT_TRUE(after.first == m_before.first) << "own file";
+        EXPECT_TRUE(after.second == m_before.second) << "GEDCOM";
+    }
+
+    /// The person editor in the input mode (1 simple, 2 complete) without questions before it
+    /// and without the check of what was entered (a window looked at elsewhere).
+    void EditorWithoutQuestions(int inputMode)
+    {
+        TGeneralSettings &general = Settings().Allgemein;
+        if (!m_editorSettings)
+            m_kept = general;
+        m_editorSettings = true;
+        general.InputMode = inputMode;
+        general.InputmodeQuestion = true;
+        general.PlausiBeiEingabe = false;
+    }
+    /// Opens the editor on the person shown from the navigator's Edit button, runs `act` in it
+    /// and leaves it with Escape.
+    void EditShownPerson(const std::function<void(TEingabeForm *)> &act)
+    {
+        bool shown = false;
+        wzhtest::WhenShown<TEingabeForm>([&](TEingabeForm *editor) {
+            shown = true;
+            act(editor);
+            QTest::keyClick(editor, Qt::Key_Escape);
+        });
+        QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
+        ASSERT_TRUE(edit && edit->isEnabled());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        EXPECT_TRUE(shown);
+    }
+
     QTemporaryDir folder;
+    QStringList boxes; ///< the texts of the boxes shown
+    bool yes = false;  ///< how questions are answered
+
+private:
+    TMessageBoxHandler m_previous;
+    std::pair<QByteArray, QByteArray> m_before;
+    bool m_editorSettings = false;
+    TGeneralSettings m_kept;
 };
 
 TEST_F(LookingChangesNothingTest, ManagersAndDialogsClosedWithoutTypingLeaveTheFamilyAsItWas)
 {
-    const QString dir = wzhtest::gedcomDir();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "no public GEDCOM samples";
     StartProgram();
-    // Opening, every question is answered Yes (a file that states no GEDCOM version is opened);
-    // after that No (the empty address book's offer of a first address too).
-    QStringList boxes;
-    bool opening = false;
-    const TMessageBoxHandler previous = SetMessageBoxHandler([&](const TMessageBoxRequest &request) {
-        boxes << request.text;
-        return (request.flags & 0x000F) != MB_YESNO ? IDOK : opening ? IDYES : IDNO;
-    });
-    const auto restore = qScopeGuard([&previous] { SetMessageBoxHandler(previous); });
-    int samples = 0;
-    for (const char *sample : kSamples) {
-        const QString path = dir + u'/' + QString::fromLatin1(sample);
-        SCOPED_TRACE(sample);
-        if (!QFile::exists(path))
-            continue;
-        boxes.clear();
-        opening = true;
-        ASSERT_TRUE(form->OpenFileByName(path)) << boxes.join(u'|').toStdString();
-        opening = false;
-        ++samples;
-        // Saved as own file, the family is unchanged: the state every window must leave.
-        ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("family.wzh")),
-                                     TFileFormat(FileKindOwn)));
-        ASSERT_FALSE(FamilyDataChanged());
-        const auto before = Written();
+    // Questions are answered No: the empty address book's offer of a first address too.
+    const int samples = ForEachSample(false, [this] {
         for (const auto &command : kCommands) {
             for (const char *button : {"OK", "Abbruch"}) {
                 SCOPED_TRACE(std::string(command.item) + " " + button);
@@ -155,14 +220,12 @@ TEST_F(LookingChangesNothingTest, ManagersAndDialogsClosedWithoutTypingLeaveTheF
                     EXPECT_TRUE(text == GetLangText("NoSourcesInFamily") ||
                                 text.startsWith(GetLangText("NoAddresses")) || text == GetLangText("NoTasks"))
                         << text.toStdString();
-                EXPECT_FALSE(FamilyDataChanged());
-                EXPECT_FALSE(form->windowTitle().endsWith(QStringLiteral("*]"))) << form->windowTitle().toStdString();
-                const auto after = Written();
-                EXPECT_TRUE(after.first == before.first) << "own file";
-                EXPECT_TRUE(after.second == before.second) << "GEDCOM";
+                ExpectAsBefore();
             }
         }
-    }
+    });
+    if (wzhtest::gedcomDir().isEmpty())
+        GTEST_SKIP() << "no public GEDCOM samples";
     EXPECT_GE(samples, 10);
 }
 
@@ -175,7 +238,6 @@ TEST_F(LookingChangesNothingTest, TheSourceManagerChangesASourceOnlyWhenTyping)
     if (!QFile::exists(sample))
         GTEST_SKIP() << "no gramps sample";
     StartProgram();
-    TScriptedMessageBoxes boxes;
     ASSERT_TRUE(form->OpenFileByName(sample));
     ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("family.wzh")),
                                  TFileFormat(FileKindOwn)));
@@ -210,50 +272,24 @@ TEST_F(LookingChangesNothingTest, TheSourceManagerChangesASourceOnlyWhenTyping)
     EXPECT_TRUE(FamilyDataChanged());
     EXPECT_EQ(CurrentFamily().Database->GetRecordList("SOUR")->Count(), sources + 1);
     EXPECT_EQ(first->FindNthChild("ABBR", 0), nullptr);
-    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
 }
 
 // The details dialog of the person editor's quick entry (its "Details" buttons for the name, the
 // birth and the death), opened from the navigator's Edit button on each sample's person shown
-// and closed with its Close button and with Escape, the editor then left with Escape: the family stays
-// unmarked and writes the same bytes.
+// and closed with its Close button and with Escape, the editor then left with Escape: the family
+// stays unmarked and writes the same bytes.
 TEST_F(LookingChangesNothingTest, TheDetailsDialogClosedWithoutTypingLeavesTheFamilyAsItWas)
 {
-    const QString dir = wzhtest::gedcomDir();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "no public GEDCOM samples";
     StartProgram();
-    TGeneralSettings &general = Settings().Allgemein;
-    const int keptMode = std::exchange(general.InputMode, 1);
-    const bool keptQuestion = std::exchange(general.InputmodeQuestion, true);
-    // The check of what was entered is a window of its own, looked at elsewhere.
-    const bool keptCheck = std::exchange(general.PlausiBeiEingabe, false);
-    const auto restoreMode = qScopeGuard([&] {
-        general.InputMode = keptMode;
-        general.InputmodeQuestion = keptQuestion;
-        general.PlausiBeiEingabe = keptCheck;
-    });
-    QStringList boxes;
-    const TMessageBoxHandler previous = SetMessageBoxHandler([&boxes](const TMessageBoxRequest &request) {
-        boxes << request.text;
-        return (request.flags & 0x000F) != MB_YESNO ? IDOK : IDYES;
-    });
-    const auto restore = qScopeGuard([&previous] { SetMessageBoxHandler(previous); });
-    for (const char *sample : kSamples) {
-        const QString path = dir + u'/' + QString::fromLatin1(sample);
-        SCOPED_TRACE(sample);
-        if (!QFile::exists(path))
-            continue;
-        ASSERT_TRUE(form->OpenFileByName(path));
-        ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("family.wzh")),
-                                     TFileFormat(FileKindOwn)));
-        const auto before = Written();
+    EditorWithoutQuestions(1);
+    ForEachSample(true, [this] {
         for (const char *more : {"BasicsNameMore", "BasicsBirthMore", "BasicsDeathMore"}) {
             for (const bool escape : {false, true}) {
                 SCOPED_TRACE(std::string(more) + (escape ? " Escape" : " Close"));
                 boxes.clear();
                 bool detailsShown = false;
-                wzhtest::WhenShown<TEingabeForm>([&](TEingabeForm *editor) {
+                EditShownPerson([&](TEingabeForm *editor) {
                     wzhtest::WhenShown<TDetailsForm>([&](TDetailsForm *details) {
                         detailsShown = true;
                         if (escape)
@@ -261,23 +297,15 @@ TEST_F(LookingChangesNothingTest, TheDetailsDialogClosedWithoutTypingLeavesTheFa
                         else
                             QTest::mouseClick(details->CloseButton, Qt::LeftButton);
                     });
-                    QToolButton *details = editor->findChild<QToolButton *>(QString::fromLatin1(more));
-                    if (details)
-                        QTest::mouseClick(details, Qt::LeftButton);
-                    QTest::keyClick(editor, Qt::Key_Escape);
+                    if (QToolButton *button = editor->findChild<QToolButton *>(QString::fromLatin1(more)))
+                        QTest::mouseClick(button, Qt::LeftButton);
                 });
-                QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
-                ASSERT_TRUE(edit && edit->isEnabled());
-                QTest::mouseClick(edit, Qt::LeftButton);
                 EXPECT_TRUE(detailsShown);
                 EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
-                EXPECT_FALSE(FamilyDataChanged());
-                const auto after = Written();
-                EXPECT_TRUE(after.first == before.first) << "own file";
-                EXPECT_TRUE(after.second == before.second) << "GEDCOM";
+                ExpectAsBefore();
             }
         }
-    }
+    });
 }
 
 // In complete input mode, the fact-type list of the facts page's add button and the copy dialog
@@ -286,40 +314,15 @@ TEST_F(LookingChangesNothingTest, TheDetailsDialogClosedWithoutTypingLeavesTheFa
 // stays unmarked and writes the same bytes.
 TEST_F(LookingChangesNothingTest, TheFactTypeListAndTheCopyDialogClosedWithoutAChoiceLeaveTheFamilyAsItWas)
 {
-    const QString dir = wzhtest::gedcomDir();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "no public GEDCOM samples";
     StartProgram();
-    TGeneralSettings &general = Settings().Allgemein;
-    const int keptMode = std::exchange(general.InputMode, 2);
-    const bool keptQuestion = std::exchange(general.InputmodeQuestion, true);
-    const bool keptCheck = std::exchange(general.PlausiBeiEingabe, false);
-    const auto restoreMode = qScopeGuard([&] {
-        general.InputMode = keptMode;
-        general.InputmodeQuestion = keptQuestion;
-        general.PlausiBeiEingabe = keptCheck;
-    });
-    QStringList boxes;
-    const TMessageBoxHandler previous = SetMessageBoxHandler([&boxes](const TMessageBoxRequest &request) {
-        boxes << request.text;
-        return (request.flags & 0x000F) != MB_YESNO ? IDOK : IDYES;
-    });
-    const auto restore = qScopeGuard([&previous] { SetMessageBoxHandler(previous); });
+    EditorWithoutQuestions(2);
     int copies = 0;
-    for (const char *sample : kSamples) {
-        const QString path = dir + u'/' + QString::fromLatin1(sample);
-        SCOPED_TRACE(sample);
-        if (!QFile::exists(path))
-            continue;
-        ASSERT_TRUE(form->OpenFileByName(path));
-        ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("family.wzh")),
-                                     TFileFormat(FileKindOwn)));
-        const auto before = Written();
+    ForEachSample(true, [&] {
         for (const bool ok : {true, false}) {
             SCOPED_TRACE(ok ? "OK" : "Cancel");
             boxes.clear();
             bool typesShown = false;
-            wzhtest::WhenShown<TEingabeForm>([&](TEingabeForm *editor) {
+            EditShownPerson([&](TEingabeForm *editor) {
                 editor->PageControlMain->setCurrentIndex(PageFacts);
                 TFactPanel *panel = editor->FactsPanel;
                 wzhtest::WhenShown<TFactSelectForm>([&](TFactSelectForm *types) {
@@ -336,33 +339,28 @@ TEST_F(LookingChangesNothingTest, TheFactTypeListAndTheCopyDialogClosedWithoutAC
                 for (int i = 0; person && i < person->GetSubNodeCount() && !cited; ++i)
                     if (person->GetSubNode(i)->FindNthChild("SOUR", 0) && panel->RowOf(person->GetSubNode(i)) >= 0)
                         cited = person->GetSubNode(i);
-                if (cited) {
-                    const QRect row = panel->Tree->visualRect(panel->Model->index(panel->RowOf(cited), 0));
-                    QTest::mouseClick(panel->Tree->viewport(), Qt::LeftButton, {}, row.center());
-                    panel->PageControl->setCurrentWidget(panel->SourcesTab);
-                    if (panel->FactSourceCopy->isVisible()) {
-                        ++copies;
-                        // OK without a target ticked leaves the dialog open: Cancel then closes it.
-                        wzhtest::WhenShown<TCopyDataForm>([ok](TCopyDataForm *copy) {
-                            QTest::mouseClick(ok ? copy->OK : copy->Abbruch, Qt::LeftButton);
-                            if (copy->isVisible())
-                                QTest::mouseClick(copy->Abbruch, Qt::LeftButton);
-                        });
-                        QTest::mouseClick(panel->FactSourceCopy, Qt::LeftButton);
-                    }
-                }
-                QTest::keyClick(editor, Qt::Key_Escape);
+                if (!cited)
+                    return;
+                const QRect row = panel->Tree->visualRect(panel->Model->index(panel->RowOf(cited), 0));
+                QTest::mouseClick(panel->Tree->viewport(), Qt::LeftButton, {}, row.center());
+                panel->PageControl->setCurrentWidget(panel->SourcesTab);
+                if (!panel->FactSourceCopy->isVisible())
+                    return;
+                ++copies;
+                // OK without a target ticked leaves the dialog open: Cancel then closes it.
+                wzhtest::WhenShown<TCopyDataForm>([ok](TCopyDataForm *copy) {
+                    QTest::mouseClick(ok ? copy->OK : copy->Abbruch, Qt::LeftButton);
+                    if (copy->isVisible())
+                        QTest::mouseClick(copy->Abbruch, Qt::LeftButton);
+                });
+                QTest::mouseClick(panel->FactSourceCopy, Qt::LeftButton);
             });
-            QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
-            ASSERT_TRUE(edit && edit->isEnabled());
-            QTest::mouseClick(edit, Qt::LeftButton);
             EXPECT_TRUE(typesShown);
             EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
-            EXPECT_FALSE(FamilyDataChanged());
-            const auto after = Written();
-            EXPECT_TRUE(after.first == before.first) << "own file";
-            EXPECT_TRUE(after.second == before.second) << "GEDCOM";
+            ExpectAsBefore();
         }
-    }
+    });
+    if (wzhtest::gedcomDir().isEmpty())
+        GTEST_SKIP() << "no public GEDCOM samples";
     EXPECT_GT(copies, 0);
 }
