@@ -90,7 +90,8 @@ public:
             if (!m_reader.ReadByte(kind))
                 return finish(false);
             if (kind == Wzh::SectionFileEnd)
-                return finish(m_reader.AtEnd() && (m_count < 0 || m_count == m_personSections));
+                return finish(m_reader.AtEnd() && (m_count < 0 || m_count == m_personSections) &&
+                              (!m_checkPromised || m_checkAt >= 0));
             if (m_first != (kind == Wzh::SectionHeader))
                 return finish(false);
             m_first = false;
@@ -209,6 +210,9 @@ private:
             return n == 2 || n == 4;
         case Wzh::DateSeparator:
         case Wzh::WriteProtect:
+            return n == 1;
+        case Wzh::CheckValueWritten:
+            m_checkPromised = true;
             return n == 1;
         case Wzh::Copyright:
         case Wzh::Creator:
@@ -348,6 +352,7 @@ private:
     bool m_first = true;
     bool m_done = false;
     bool m_whole = false;
+    bool m_checkPromised = false; // the header says a check section ends the file
     qint64 m_count = -1; // item 204, -1 while none was met
     bool m_wide = false;
     qint64 m_personSections = 0;

@@ -17,6 +17,9 @@ namespace Wzh
 /// a kind they do not know. It holds one item CheckValue of CheckValueLength bytes: the CRC-32
 /// of every byte before the section byte (4 bytes), then their number (8 bytes), little-endian.
 inline constexpr quint8 SectionCheck = 5;
+/// The header item (one byte, 1) by which a save says that its file ends with the check section,
+/// so that a file that says so and has none is damaged; files of older saves have neither.
+inline constexpr quint8 CheckValueWritten = 219;
 inline constexpr quint8 CheckValue = 230;
 inline constexpr int CheckValueLength = 12;
 /// Section byte, item code, length, data, section end and file end.

@@ -180,6 +180,7 @@ private:
             m_out->AnsiText(Wzh::OrigNames, m_opt.origNames);
         if (!m_opt.origVersions.isEmpty())
             m_out->AnsiText(Wzh::OrigVersions, m_opt.origVersions);
+        m_out->Byte(Wzh::CheckValueWritten, 1);
         m_out->RawByte(Wzh::SectionEnd);
     }
 

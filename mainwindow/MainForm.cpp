@@ -446,8 +446,8 @@ void TMainForm::FormShow()
                     m_recoveredFrom = QLocale().toString(QFileInfo(chosen).lastModified(), QLocale::ShortFormat);
                     DeleteTempFileEntry(m_recoveryFileName);
                 } else {
+                    // As File → Open: the family counts as changed when reading it changed it.
                     SetOpenFamilyFileName(chosen);
-                    SetFamilyDataChanged(false);
                 }
                 UpdateCaption();
                 const QString name = OpenFamilyFileName();

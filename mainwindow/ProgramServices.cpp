@@ -291,7 +291,11 @@ QByteArray TakeRecoverySnapshot()
     TPerson *first = FindChainStart(family.PersonChainHead);
     QByteArray bytes;
     // Media folders stay relative to the family's own folder, where the copy belongs.
-    const TWzhWriteOptions options = WzhWriteOptionsOf(family, *db, DataFileName(family), false);
+    TWzhWriteOptions options = WzhWriteOptionsOf(family, *db, DataFileName(family), false);
+    // The copy brings the family back as it was: its start person stays, where a save names
+    // the person shown last.
+    if (family.StartPerson)
+        options.startPerson = family.StartPerson;
     if (SerializeWzhFile(family, first, options, bytes) != 0)
         return QByteArray();
     return bytes;

@@ -128,11 +128,17 @@ private:
     void fillNoteList(TMyData *node);
     bool setField(TMyData *node, QByteArrayView path, QLineEdit *edit);
     void clearModified();
+    /// Whether a field of the shown address was edited since it was shown.
+    bool fieldsEdited() const;
 
     bool m_filling = false;
     bool m_firstShow = true;
     int m_noteEditing = -1;
     bool m_changed = false; ///< a store of the shown address changed its data
+    // What the address was shown with and is written only when it is stored for an edit: the
+    // residence's own value as its place, and the state of "date and place unknown".
+    bool m_derivedPlace = false;
+    bool m_noKnownDataShown = false;
     QList<TMyData *> m_added; ///< addresses added since the window was filled
 };
 

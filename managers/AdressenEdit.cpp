@@ -81,11 +81,13 @@ void TAdressenForm::ShowAddress(TMyData *node)
         field->setVisible(dates);
     setLine(_FaktDate, dates ? node->GetValueAt("DATE") : QString());
     setLine(_FaktPlace, dates ? node->GetValueAt("PLAC") : QString());
+    m_derivedPlace = false;
     if (dates && _FaktPlace->text().isEmpty() && !node->GetValue().isEmpty() &&
         node->GetValue() != QLatin1String("Y")) {
-        // A town kept as the residence's own value becomes its place at the next store.
+        // A town kept as the residence's own value becomes its place when the address is
+        // stored for an edit; showing it changes nothing.
         _FaktPlace->setText(node->GetValue());
-        _FaktPlace->setModified(true);
+        m_derivedPlace = true;
     }
     _FaktPlace->SetStringList(dates && Settings().Allgemein.UseLookupLists ? placeList() : nullptr);
     _FaktLabel->setText(factPage ? GetFactCaption(node, false) + u':' : QString());
@@ -115,6 +117,7 @@ void TAdressenForm::ShowAddress(TMyData *node)
     NoKnownData->setChecked(
         noKnownShows && empty &&
         (node->GetValue().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 || !node->IsEmpty()));
+    m_noKnownDataShown = NoKnownData->isChecked();
 
     auto icon = [this](QWidget *page, bool on, QStyle::StandardPixmap pixmap) {
         AddressPageControl->setTabIcon(AddressPageControl->indexOf(page),
@@ -308,6 +311,12 @@ void TAdressenForm::StoreAddress(TMyData *node)
 {
     if (!node)
         return;
+    // An address closed or left without an edit stays as it was.
+    if (!m_changed && !fieldsEdited() && NoKnownData->isChecked() == m_noKnownDataShown)
+        return;
+    if (m_derivedPlace)
+        _FaktPlace->setModified(true);
+    m_derivedPlace = false;
     const bool factPage = AddressPageControl->isTabVisible(AddressPageControl->indexOf(FactTabSheet));
     const bool addressPage = AddressPageControl->isTabVisible(AddressPageControl->indexOf(AddressTabSheet));
     const bool contactPage = AddressPageControl->isTabVisible(AddressPageControl->indexOf(ContactTabSheet));
@@ -366,6 +375,16 @@ void TAdressenForm::StoreAddress(TMyData *node)
     markOwnersChanged(node, true);
     if (QTreeWidgetItem *item = rowOf(node))
         refreshRow(item);
+}
+
+bool TAdressenForm::fieldsEdited() const
+{
+    for (const QLineEdit *edit : std::initializer_list<const QLineEdit *>{
+             _FaktDate, _FaktPlace, _AddrPlaceEdit, _AddrZipEdit, _AddrStateEdit, _AddrCountryEdit, _TelefonEdit,
+             _FaxEdit, _EmailEdit, _WebsiteEdit})
+        if (edit->isModified())
+            return true;
+    return MemoChanged(StrassenMemo) || MemoChanged(FactNoteMemo);
 }
 
 void TAdressenForm::clearModified()

@@ -434,6 +434,7 @@ bool TQuellenverwaltungForm::ShowSource(TMyData *record)
 
 void TQuellenverwaltungForm::showFields(TMyData *record)
 {
+    m_shortTitleDerived = false;
     if (!record) {
         for (QLineEdit *edit : {QuelleTitelEdit, QuelleAutorEdit, QuellePublikationEdit})
             edit->clear();
@@ -444,23 +445,36 @@ void TQuellenverwaltungForm::showFields(TMyData *record)
     QuelleTitelEdit->setText(record->GetValueAt("ABBR"));
     SetMemoShown(QuelleTitelMemo, record->GetValueAt("TITL"));
     if (QuelleTitelEdit->text().isEmpty() && !QuelleTitelMemo->toPlainText().isEmpty()) {
-        // The list shows the long title's first line: the next store keeps it as the short title.
+        // The list shows the long title's first line, and so does the field; showing changes
+        // nothing of the source.
         QuelleTitelEdit->setText(QuelleTitelMemo->toPlainText().section(u'\n', 0, 0).trimmed());
-        QuelleTitelEdit->setModified(true);
+        m_shortTitleDerived = true;
     }
     QuelleAutorEdit->setText(record->GetValueAt("AUTH"));
     QuellePublikationEdit->setText(record->GetValueAt("PUBL"));
     SetMemoShown(SourceCitationMemo, record->GetAllValuesOfTag("TEXT"));
-    // Empty notes in front of a real one are left-overs: they go.
-    while (record->FindNthChild("NOTE", 1)) {
-        TMyData *first = record->FindNthChild("NOTE", 0);
-        if (!first || !first->GetValue().isEmpty() || first->GetChildCount() > 0)
-            break;
-        record->DeleteNthChildWithTag("NOTE", 0);
-        SetDataChanged(CurrentFamily(), true);
-    }
-    const TMyData *note = record->FindNthChild("NOTE", 0);
+    const TMyData *note = firstRealNote(record);
     SetMemoShown(SourceNoteMemo, note ? note->GetNoteOrSourceText() : QString());
+}
+
+const TMyData *TQuellenverwaltungForm::firstRealNote(const TMyData *record)
+{
+    // Empty notes in front of a real one are left-overs: the real one is shown.
+    int n = 0;
+    while (record->FindNthChild("NOTE", n + 1) && isEmptyNote(record->FindNthChild("NOTE", n)))
+        ++n;
+    return record->FindNthChild("NOTE", n);
+}
+
+bool TQuellenverwaltungForm::isEmptyNote(const TMyData *note)
+{
+    return note && note->GetValue().isEmpty() && note->GetChildCount() == 0;
+}
+
+void TQuellenverwaltungForm::dropEmptyNotesInFront(TMyData *record)
+{
+    while (record->FindNthChild("NOTE", 1) && isEmptyNote(record->FindNthChild("NOTE", 0)))
+        record->DeleteNthChildWithTag("NOTE", 0);
 }
 
 void TQuellenverwaltungForm::fillPersonsTree()
@@ -561,10 +575,14 @@ void TQuellenverwaltungForm::storeFields(TMyData *record)
         record->SetValueAt(tag, text);
         SetDataChanged(CurrentFamily(), true);
     };
-    if (QuelleTitelEdit->isModified()) {
+    // A source stored for an edit keeps the short title it was shown with, and loses the empty
+    // notes in front of its real one.
+    dropEmptyNotesInFront(record);
+    if (QuelleTitelEdit->isModified() || m_shortTitleDerived) {
         store(true, "ABBR", QuelleTitelEdit->text());
         relist = true;
     }
+    m_shortTitleDerived = false;
     if (MemoChanged(QuelleTitelMemo)) {
         store(true, "TITL", MemoNoteText(QuelleTitelMemo));
         relist = true;

@@ -125,6 +125,9 @@ private:
     void clearListRow();
     void selectRecord(TMyData *record);
     void clearModifiedFlags();
+    static const TMyData *firstRealNote(const TMyData *record);
+    static bool isEmptyNote(const TMyData *note);
+    static void dropEmptyNotesInFront(TMyData *record);
     bool titlesEmpty() const;
     bool newSourceWithoutTitle() const;
     void warnMissingTitle();
@@ -140,6 +143,9 @@ private:
     int m_shownIndex = -1;
     int m_normalWidth = -1;
     bool m_cancelMeansOk = false;
+    // The short title shown is the long title's first line, for a source without one: it is
+    // written as the short title only when the source is stored for an edit.
+    bool m_shortTitleDerived = false;
 };
 
 /// The window of the program (made on first use).

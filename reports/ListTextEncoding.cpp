@@ -252,6 +252,20 @@ QByteArray ConvertTextToAmiPro(const QByteArray &text)
     return out;
 }
 
+namespace
+{
+
+// A line that follows LaTeX's line break "\\" and starts with "*" (a birth) or "[" would give
+// that character to the break, as its star or its optional space: an empty group keeps it.
+QByteArray latexLineStart(QByteArray piece)
+{
+    if (piece.startsWith('*') || piece.startsWith('['))
+        piece.prepend("{}");
+    return piece;
+}
+
+} // namespace
+
 QByteArray ConvertTextToLatex(const QString &text)
 {
     // A line break inside a text (between a birth, a marriage and a note of one entry) ends its
@@ -263,13 +277,13 @@ QByteArray ConvertTextToLatex(const QString &text)
     for (qsizetype i = 0; i < n; ++i) {
         if (text[i] != u'\r' && text[i] != u'\n')
             continue;
-        const QByteArray piece = TextToLatex(text.mid(start, i - start));
+        const QByteArray piece = latexLineStart(TextToLatex(text.mid(start, i - start)));
         out += piece.isEmpty() ? QByteArrayLiteral("\\mbox{}\\\\\r\n") : piece + "\\\\\r\n";
         if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    return out + TextToLatex(text.mid(start));
+    return out + latexLineStart(TextToLatex(text.mid(start)));
 }
 
 QString PersonPageFileName(const TPerson *person)

@@ -1,5 +1,8 @@
 #include "WzhTestSupport.h"
 
+#include "fileformats/WzhFormat.h"
+#include "fileformats/WzhIntegrity.h"
+
 #include "fileformats/FamilyFileState.h"
 #include "model/OpenFamily.h"
 #include "mainwindow/ProgramFamily.h"
@@ -198,6 +201,18 @@ void ReverseChain()
     std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily());
     std::reverse(persons.begin(), persons.end());
     LinkChain(persons);
+}
+
+QByteArray WithoutCheckValue(const QByteArray &saved)
+{
+    QByteArray bytes = saved.first(saved.size() - Wzh::CheckTailBytes) + char(Wzh::SectionFileEnd);
+    // The promise stands last in the header, before the header's end byte.
+    const char promise[] = {char(Wzh::CheckValueWritten), 1, 0, 1, char(Wzh::SectionEnd)};
+    const qsizetype at = bytes.indexOf(QByteArrayView(promise, 5));
+    EXPECT_GT(at, 0);
+    if (at > 0)
+        bytes.remove(at, 4);
+    return bytes;
 }
 
 TWzhWriteOptions TestWriteOptions(TPerson *start, TPerson *colour)

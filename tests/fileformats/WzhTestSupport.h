@@ -78,6 +78,10 @@ void LinkChain(const std::vector<TPerson *> &persons);
 /// Turns the open family's chain round.
 void ReverseChain();
 
+/// A file this program saved as older saves wrote it: without the check section at its end and
+/// without the header item that promises one.
+QByteArray WithoutCheckValue(const QByteArray &saved);
+
 /// Options that store what a round trip must keep (start and colour person).
 TWzhWriteOptions TestWriteOptions(TPerson *start = nullptr, TPerson *colour = nullptr);
 

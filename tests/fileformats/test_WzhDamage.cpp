@@ -319,9 +319,7 @@ TEST_F(WzhDamage, EveryByteOfAFileAddedToTheOpenFamily)
 // opens, as do generated families and sample files saved without check value.
 TEST_F(WzhDamage, WholeFilesWithoutCheckValueOpen)
 {
-    const auto withoutCheck = [](const QByteArray &bytes) {
-        return bytes.first(bytes.size() - Wzh::CheckTailBytes) + char(Wzh::SectionFileEnd);
-    };
+    const auto withoutCheck = [](const QByteArray &bytes) { return WithoutCheckValue(bytes); };
     GenerateFamily(db, {300, 50});
     const QByteArray generated = saved();
     const QString dump = (open(generated), dumpOf(db));

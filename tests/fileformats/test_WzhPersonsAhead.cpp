@@ -229,9 +229,9 @@ TEST_F(WzhPersonsAheadTest, AMappedFileIsReadOnceOnTwoCores)
     QByteArray changed = whole;
     changed[late + 1] = 'J';
     // Without the check value (as older saves wrote) only the walk finds an xref with a zero byte.
-    const QByteArray unchecked = whole.left(checkAt) + char(Wzh::SectionFileEnd);
+    const QByteArray unchecked = WithoutCheckValue(whole);
     QByteArray broken = unchecked;
-    broken[late + 4] = '\0';
+    broken[unchecked.indexOf("@I2900@") + 4] = '\0';
 
     const QString file = path(QStringLiteral("split.wzh"));
     const auto open = [&file](const QByteArray &bytes) {

@@ -65,7 +65,8 @@ void fixStamps(TAllData &db)
 }
 
 /// The digest of the file without the check section before its end byte, which must hold the
-/// CRC-32 of the bytes before it: what older readers read stays as it was.
+/// CRC-32 of the bytes before it, and without the header item that promises it: what older
+/// readers read stays as it was.
 std::string digest(const QByteArray &bytes)
 {
     const qsizetype body = std::max<qsizetype>(bytes.size() - Wzh::CheckTailBytes, 0);
@@ -73,7 +74,7 @@ std::string digest(const QByteArray &bytes)
     AppendWzhCheckSection(section, WzhCrc32(0, bytes.first(body)), body);
     section += char(Wzh::SectionFileEnd);
     EXPECT_EQ(bytes.sliced(body), section);
-    return QCryptographicHash::hash(bytes.first(body) + char(Wzh::SectionFileEnd), QCryptographicHash::Sha256)
+    return QCryptographicHash::hash(wzhtest::WithoutCheckValue(bytes), QCryptographicHash::Sha256)
         .toHex()
         .toStdString();
 }

@@ -264,7 +264,7 @@ TEST_F(WzhWriter, HeaderItemsAndRelations)
     TPerson *child = person("@I3@");
     const QList<Section> sections = parseSections(save(TestWriteOptions(child, nullptr)));
     QList<int> header = codes(sections[0].items);
-    EXPECT_EQ(header, (QList<int>{210, 202, 201, 203, 217, 218, 204, 206, 207, 208, 209}));
+    EXPECT_EQ(header, (QList<int>{210, 202, 201, 203, 217, 218, 204, 206, 207, 208, 209, 219}));
     EXPECT_EQ(findItem(sections[0], 202).data, z("Wurzelhain 3.60"));
     EXPECT_EQ(findItem(sections[0], 203).data, QByteArray()); // written although empty
     EXPECT_EQ(number(findItem(sections[0], 206).data), 2);

@@ -94,6 +94,20 @@ QByteArray ownFileOf(const QString &path)
 class FileScenariosTest : public TQuietProgramTest
 {
 protected:
+    /// Opens the file through File → Open, expects the damage message naming it, declines the
+    /// backup offered instead, and leaves the boxes shown for more checks.
+    void OpenRefusedAsDamaged(const QString &damaged, TScriptedMessageBoxes &boxes)
+    {
+        boxes.Clear();
+        boxes.Answer(IDOK); // the file is damaged
+        boxes.Answer(IDNO); // no backup instead
+        {
+            TScriptedFileDialogs dialogs{damaged};
+            form->Item("TBDateiOeffnen")->trigger();
+        }
+        ASSERT_EQ(boxes.Count(), 2) << boxes.Texts().join(u'|').toStdString();
+        EXPECT_EQ(boxes.Texts().value(0), FormatLangTextStr("CorruptWzhFile", QDir::toNativeSeparators(damaged)));
+    }
     void SetUp() override
     {
         if (wzhtest::gedcomDir().isEmpty())
@@ -548,20 +562,47 @@ TEST_F(FileScenariosTest, AnOwnFileWithOneBitChangedIsRefusedByItsName)
     const QString open = OpenFamilyFileName();
     const QString damaged = folder.filePath(QStringLiteral("Fünf.wzh"));
     ASSERT_TRUE(QFile::copy(flipped, damaged));
-    boxes.Clear();
-    boxes.Answer(IDOK); // the file is damaged
-    boxes.Answer(IDNO); // no backup instead
-    {
-        TScriptedFileDialogs dialogs{damaged};
-        form->Item("TBDateiOeffnen")->trigger();
-    }
-    ASSERT_EQ(boxes.Count(), 2) << boxes.Texts().join(u'|').toStdString();
-    EXPECT_EQ(boxes.Texts().value(0), FormatLangTextStr("CorruptWzhFile", QDir::toNativeSeparators(damaged)));
+    OpenRefusedAsDamaged(damaged, boxes);
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(boxes.Texts().value(0).contains(QStringLiteral("Fünf.wzh")));
     EXPECT_TRUE(isText(boxes.Texts().value(1), "OpenBackupFileInstead"));
     EXPECT_EQ(personsNow(), before);
     EXPECT_GT(before, 5);
     EXPECT_EQ(OpenFamilyFileName(), open);
+}
+
+// An own family file this program saved, with one byte of its check section changed (the section
+// byte or the check item's code), is refused through File → Open: the header says a check value
+// ends the file, so a file without one is damaged. The five persons' file of older saves, without
+// check value, still opens.
+TEST_F(FileScenariosTest, AnOwnFileWhoseCheckSectionLostItsCodeIsRefused)
+{
+    const QString five = wzhtest::badInputFile("wzh_five.ged");
+    const QString old = wzhtest::badInputFile("wzh_five.wzh");
+    if (five.isEmpty() || old.isEmpty())
+        GTEST_SKIP() << "no bad input files";
+    TScriptedMessageBoxes boxes;
+    ASSERT_TRUE(form->OpenFileByName(five));
+    const QString saved = folder.filePath(QStringLiteral("Fünf.wzh"));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), saved, FileKindOwn));
+    const QByteArray bytes = readAll(saved);
+    const int persons = personsNow();
+    ASSERT_EQ(persons, 5);
+    // The section byte and the item code of the check section, counted from the end.
+    for (const int fromEnd : {18, 17}) {
+        SCOPED_TRACE(fromEnd);
+        QByteArray changed = bytes;
+        changed[changed.size() - fromEnd] = char(quint8(changed[changed.size() - fromEnd]) ^ 0x40);
+        OpenRefusedAsDamaged(writtenFile(folder, QStringLiteral("Fünf beschädigt.wzh"), changed), boxes);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(QFileInfo(OpenFamilyFileName()).fileName(), QStringLiteral("Fünf.wzh"));
+    }
+    boxes.Clear();
+    ASSERT_TRUE(form->OpenFileByName(old));
+    EXPECT_EQ(personsNow(), 5);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
 }
 
 // The five persons' own family file with one family link changed (a file of older saves, without

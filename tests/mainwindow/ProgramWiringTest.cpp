@@ -251,6 +251,59 @@ TEST_F(ProgramWiringTest, AFileDroppedOnTheWindowOpens)
     EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
 }
 
+// The changed mark after opening follows one rule on every road (command line, File → Open, a
+// recent file, a drop): marked when reading changed the data (a file of another program whose
+// records the load tidied), unmarked when it did not (a GEDCOM this program wrote).
+TEST_F(ProgramWiringTest, EveryRoadOfOpeningAFileMarksItChangedByOneRule)
+{
+    const QString tidied = wzhtest::gedcomDir() + QStringLiteral("/famous/bourbon-ancestris.ged");
+    if (!QFile::exists(tidied))
+        GTEST_SKIP() << "no Ancestris sample";
+    TScriptedMessageBoxes boxes;
+    const QString written = folder.filePath(QStringLiteral("written.ged"));
+    Start({tidied});
+    const int persons = programWiringTestPersonsNow();
+    ASSERT_GT(persons, 0);
+    ASSERT_TRUE(WriteFamilyFile(CurrentFamily(), written, TFileFormat(FileKindGedcom)));
+    form.reset();
+
+    const struct {
+        QString file;
+        bool changed;
+    } files[] = {{tidied, true}, {written, false}};
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.file.toStdString());
+        const auto expectOpened = [&](const char *road) {
+            EXPECT_EQ(programWiringTestPersonsNow(), persons) << road;
+            EXPECT_EQ(FamilyDataChanged(), f.changed) << road;
+            EXPECT_EQ(form->windowTitle().endsWith(QStringLiteral("*]")), f.changed)
+                << road << " " << form->windowTitle().toStdString();
+            form.reset();
+        };
+        Start({f.file});
+        expectOpened("command line");
+
+        Start();
+        {
+            TScriptedFileDialogs dialogs{f.file};
+            form->Item("TBDateiOeffnen")->trigger();
+        }
+        expectOpened("File → Open");
+
+        Start();
+        QAction *entry = form->findChild<QAction *>(QStringLiteral("_RecentFile0"));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(entry->toolTip(), f.file);
+        entry->trigger();
+        expectOpened("recent file");
+
+        Start();
+        form->HandleDroppedFiles({QUrl::fromLocalFile(f.file)});
+        expectOpened("drop");
+    }
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+}
+
 TEST_F(ProgramWiringTest, EveryWriterKindWritesAFileItsReaderReadsBack)
 {
     TScriptedMessageBoxes boxes;
@@ -516,7 +569,36 @@ namespace
 {
 constexpr const char *kChildFamily = "WZH_RECOVERY_CHILD_FAMILY";
 constexpr const char *kChildHome = "WZH_RECOVERY_CHILD_HOME";
+constexpr const char *kChildShows = "WZH_RECOVERY_CHILD_SHOWS";
 constexpr const char *kEditedName = "Wiederhergestellt";
+
+// Runs the child below on the family, lets it write its recovery copy and kills it.
+void runAndKillRecoveryChild(const QString &family, const QByteArray &showXref = QByteArray())
+{
+    // The child shares this test's private settings and data folders.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildFamily), family);
+    env.insert(QString::fromLatin1(kChildHome), qEnvironmentVariable("HOME"));
+    env.insert(QString::fromLatin1(kChildShows), QString::fromLatin1(showXref));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=RecoveryChild.DISABLED_EditAndWaitToBeKilled"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray output;
+    while (!output.contains("RECOVERY-WRITTEN") && child.state() == QProcess::Running)
+        if (child.waitForReadyRead(60000))
+            output += child.readAllStandardOutput();
+        else
+            break;
+    ASSERT_TRUE(output.contains("RECOVERY-WRITTEN")) << output.toStdString();
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+}
 } // namespace
 
 // Runs only as the child of RecoveryAfterAKilledRun: opens the family, edits it, lets the
@@ -540,6 +622,13 @@ TEST(RecoveryChild, DISABLED_EditAndWaitToBeKilled)
     form->FormShow();
     form->TippTimer->stop();
     ASSERT_NE(CurrentFamily().CurrentPerson, nullptr);
+    // The navigator moves on to another person when asked to.
+    if (const QByteArray shows = qgetenv(kChildShows); !shows.isEmpty()) {
+        TPerson *person = CurrentFamily().Database->FindPerson(QByteArrayView(shows));
+        ASSERT_NE(person, nullptr);
+        form->ShowPerson(person);
+        ASSERT_EQ(CurrentFamily().CurrentPerson, person);
+    }
     CurrentFamily().CurrentPerson->SetGivenNames(QString::fromLatin1(kEditedName));
     SetDataChanged(CurrentFamily(), true);
     form->AutoSaveTimerTimer();
@@ -552,28 +641,9 @@ TEST(RecoveryChild, DISABLED_EditAndWaitToBeKilled)
 
 TEST_F(ProgramWiringTest, RecoveryAfterAKilledRunHoldsTheEdit)
 {
-    // The child shares this test's private settings and data folders.
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildFamily), sample);
-    env.insert(QString::fromLatin1(kChildHome), qEnvironmentVariable("HOME"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=RecoveryChild.DISABLED_EditAndWaitToBeKilled"),
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    QByteArray output;
-    while (!output.contains("RECOVERY-WRITTEN") && child.state() == QProcess::Running)
-        if (child.waitForReadyRead(60000))
-            output += child.readAllStandardOutput();
-        else
-            break;
-    ASSERT_TRUE(output.contains("RECOVERY-WRITTEN")) << output.toStdString();
-    ::kill(pid_t(child.processId()), SIGKILL);
-    ASSERT_TRUE(child.waitForFinished(10000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    runAndKillRecoveryChild(sample);
+    if (HasFatalFailure())
+        return;
 
     // What the killed run learned is kept: the file it opened leads the recent files, and is
     // the file used last.
@@ -628,3 +698,34 @@ TEST_F(ProgramWiringTest, AFirstStartTakesTheShippedChartPictures)
     if (!kept.isEmpty())
         ASSERT_TRUE(wzhtest::FolderSandbox::write(file, kept));
 }
+
+TEST_F(ProgramWiringTest, RecoveryKeepsTheFamilysStartPersonNotThePersonShownLast)
+{
+    // The file names its start person and lets the navigator start with the person shown last.
+    const QString family = folder.filePath(QStringLiteral("start.ged"));
+    QFile file(family);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+               "1 _NAVM 1\n2 _NAVI @I1@\n1 _HOME @I1@\n"
+               "0 @I1@ INDI\n1 NAME Anna /Start/\n0 @I2@ INDI\n1 NAME Bernd /Start/\n"
+               "0 @I3@ INDI\n1 NAME Clara /Start/\n0 TRLR\n");
+    file.close();
+    runAndKillRecoveryChild(family, "@I3@");
+    if (HasFatalFailure())
+        return;
+
+    TScriptedMessageBoxes boxes{IDYES};
+    Start();
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts().value(0), GetLangText("SafetyFileFound"));
+    ASSERT_NE(CurrentFamily().StartPerson, nullptr);
+    EXPECT_EQ(CurrentFamily().StartPerson->GetXref(), QByteArray("@I1@"));
+    // So a GEDCOM written from the recovered family names the same start person.
+    const QString written = folder.filePath(QStringLiteral("written.ged"));
+    ASSERT_TRUE(WriteFamilyFile(CurrentFamily(), written, TFileFormat(FileKindGedcom)));
+    QFile read(written);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray text = read.readAll();
+    EXPECT_TRUE(text.contains("1 _HOME @I1@")) << text.toStdString();
+}
+

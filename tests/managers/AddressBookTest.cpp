@@ -146,8 +146,15 @@ TEST_F(AddressBookTest, RowsShowPersonsAndFamiliesAndStoringMovesTheTownIntoTheP
     TMyData *resi = window.CurrentAddress;
     ASSERT_EQ(resi, Person("@I1@")->FindNthChild("RESI", 0));
     EXPECT_EQ(window._FaktPlace->text(), QStringLiteral("Altdorf"));
+    // Stored without an edit, the address stays as it was and the family unmarked.
+    window.StoreAddress(resi);
+    EXPECT_EQ(resi->GetValueAt("DATE"), QStringLiteral("1950"));
+    EXPECT_FALSE(FamilyDataChanged());
+    window._FaktDate->selectAll();
+    QTest::keyClicks(window._FaktDate, QStringLiteral("1975"));
     window.StoreAddress(resi);
     EXPECT_EQ(resi->GetValueAt("PLAC"), QStringLiteral("Altdorf"));
+    EXPECT_EQ(resi->GetValueAt("DATE"), QStringLiteral("1975"));
     EXPECT_EQ(resi->GetValue(), QString());
     EXPECT_TRUE(FamilyDataChanged());
 

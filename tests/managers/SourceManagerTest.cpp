@@ -167,23 +167,37 @@ TEST_F(SourceManagerTest, ShowingAndStoringASourceKeepsItsFieldsInOrder)
     EXPECT_EQ(s1->GetValueAt("TEXT"), QStringLiteral("ein Zitat"));
     EXPECT_TRUE(FamilyDataChanged());
 
-    // Empty notes in front of a real one go; the real one is shown.
+    // Empty notes in front of a real one: the real one is shown, and showing changes nothing.
     TMyData *s4 = Record("SOUR", "@S4@");
+    TMyData *s6 = Record("SOUR", "@S6@");
     EXPECT_EQ(window.SourceNoteMemo->toPlainText(), QStringLiteral("echte Notiz"));
-    EXPECT_EQ(s4->FindNthChild("NOTE", 1), nullptr);
+    EXPECT_NE(s4->FindNthChild("NOTE", 2), nullptr);
 
-    // No short title: the long title's first line is shown and stored as it on leaving.
+    // No short title: the long title's first line is shown; leaving without an edit stores nothing.
     SetFamilyDataChanged(false);
     clickSource(window, QStringLiteral("Adressbuch"));
     EXPECT_EQ(window.QuelleTitelEdit->text(), QStringLiteral("Adressbuch"));
     clickSource(window, QStringLiteral("Zettel"));
-    EXPECT_EQ(Record("SOUR", "@S6@")->GetValueAt("ABBR"), QStringLiteral("Adressbuch"));
+    EXPECT_FALSE(s6->FindNthChild("ABBR", 0));
+    EXPECT_NE(s4->FindNthChild("NOTE", 2), nullptr);
+    EXPECT_FALSE(FamilyDataChanged());
+
+    // A source stored for an edit loses the empty notes in front of its real one, and one
+    // without short title gets the line it was shown with.
+    QTest::keyClicks(window.QuelleAutorEdit, QStringLiteral("Jemand"));
+    clickSource(window, QStringLiteral("Adressbuch"));
+    EXPECT_EQ(s4->GetValueAt("AUTH"), QStringLiteral("Jemand"));
+    EXPECT_EQ(s4->FindNthChild("NOTE", 1), nullptr);
+    EXPECT_EQ(s4->GetValueAt("NOTE"), QStringLiteral("echte Notiz"));
+    QTest::keyClicks(window.QuellePublikationEdit, QStringLiteral("Verlag"));
+    clickSource(window, QStringLiteral("Zettel"));
+    EXPECT_EQ(s6->GetValueAt("ABBR"), QStringLiteral("Adressbuch"));
     EXPECT_TRUE(FamilyDataChanged());
 
     // Cancel drops what was typed since the last store.
     QTest::keyClicks(window.QuelleAutorEdit, QStringLiteral("Niemand"));
     window.AbbruchClick();
-    EXPECT_EQ(s4->GetValueAt("AUTH"), QString());
+    EXPECT_EQ(s4->GetValueAt("AUTH"), QStringLiteral("Jemand"));
 }
 
 TEST_F(SourceManagerTest, ANewSourceNeedsATitleAndIsNotDroppedWithoutAWord)

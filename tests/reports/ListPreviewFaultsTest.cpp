@@ -279,6 +279,67 @@ TEST_F(ListPreviewFaultsTest, EveryListKindAsLatexCompilesWithPdflatex)
     }
 }
 
+// A line of a LaTeX list that starts with "*" (every birth) or "[" after a line break keeps that
+// character in the PDF: LaTeX would take "\\*" for its starred line break and "\\[" for the
+// break's optional space. The ancestor list and the family list, saved from the preview.
+TEST_F(ListPreviewFaultsTest, BirthMarksAndBracketsAfterALatexLineBreakReachThePdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
+    ASSERT_TRUE(openLines("0 HEAD\n1 CHAR UTF-8\n"
+                          "0 @I1@ INDI\n1 NAME Karl /Stern/\n1 SEX M\n1 BIRT\n2 DATE 23 SEP 1913\n2 PLAC Hamburg\n"
+                          "1 NOTE Erste Zeile\n2 CONT [unsicher] zweite Zeile\n1 FAMC @F1@\n"
+                          "0 @I2@ INDI\n1 NAME Otto /Stern/\n1 SEX M\n1 BIRT\n2 DATE 2 MAY 1880\n2 PLAC Altona\n"
+                          "1 FAMS @F1@\n"
+                          "0 @I3@ INDI\n1 NAME Anna /Kreuz/\n1 SEX F\n1 BIRT\n2 DATE 7 JUL 1885\n2 PLAC Bremen\n"
+                          "1 FAMS @F1@\n"
+                          "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 MARR\n2 DATE 1910\n1 CHIL @I1@\n0 TRLR\n"));
+    const struct {
+        int kind;
+        const char *person;
+    } lists[] = {{0, "@I1@"}, {2, "@I2@"}};
+    for (const auto &list : lists) {
+        SCOPED_TRACE(list.kind);
+        chosen = CurrentFamily().Database->FindPerson(QByteArrayView(list.person));
+        runList(list.kind);
+        ASSERT_TRUE(preview().IsShowing());
+        const QString name = QStringLiteral("stars%1").arg(list.kind);
+        const QString tex = dir.filePath(name + QStringLiteral(".tex"));
+        {
+            TScriptedMessageBoxes boxes;
+            saveShown("FileFormat6", tex, boxes);
+        }
+        preview().PPCloseClick();
+        const QString source = readText(tex);
+        ASSERT_TRUE(source.contains(QStringLiteral("Hamburg"))) << source.toStdString();
+        QProcess latex;
+        latex.setWorkingDirectory(dir.path());
+        latex.start(QStringLiteral("pdflatex"),
+                    {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex});
+        ASSERT_TRUE(latex.waitForFinished(120000));
+        ASSERT_EQ(latex.exitCode(), 0) << QString::fromUtf8(latex.readAllStandardOutput()).right(1500).toStdString();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {dir.filePath(name + QStringLiteral(".pdf")), QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+        // Every birth the LaTeX source marks at a line's start keeps its mark in the PDF.
+        const QRegularExpression birthLine(QStringLiteral("^\\* "), QRegularExpression::MultilineOption);
+        const QString body = source.mid(source.indexOf(QStringLiteral("\\begin{document}")));
+        const qsizetype births =
+            body.count(QRegularExpression(QStringLiteral("^(\\{\\})?\\* "), QRegularExpression::MultilineOption));
+        EXPECT_GE(births, 3) << body.toStdString();
+        EXPECT_EQ(shown.count(birthLine), births) << shown.toStdString() << "\n---\n" << body.toStdString();
+        for (const char *place : {"Hamburg", "Altona", "Bremen"}) {
+            if (source.contains(QString::fromLatin1(place)))
+                EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("\\*\\s*") + QString::fromLatin1(place))))
+                    << place << " in " << shown.toStdString();
+        }
+        if (source.contains(QStringLiteral("[unsicher]")))
+            EXPECT_TRUE(shown.contains(QStringLiteral("[unsicher] zweite Zeile"))) << shown.toStdString();
+    }
+}
+
 // A Greek surname in a list saved as LaTeX is written in Greek text letters, so it keeps the bold
 // of the surname (math letters would come out italic and light); pdflatex sets it in the bold
 // Greek font where TeX has the textalpha package.
