@@ -328,6 +328,13 @@ bool TFamilyLinkRepair::RepairPersonFamilyLink(TPerson *person, TMyData *entry, 
                 slot = tag2;
             else if (sex != SexMale)
                 slot = !family->FindChild(tag1) ? tag1 : !family->FindChild(tag2) ? tag2 : QByteArray();
+            if ((slot.isEmpty() || family->FindChild(slot)) && family->FindChildWithValue("CHIL", p)) {
+                // A child of the family named as one of its partners: the child's own line is
+                // the wrong one; the family and its partners stay as they are.
+                Log(head + LogTextByKey("RepairChildNotPartner", {tag + u' ' + v}));
+                delete entry;
+                return true;
+            }
             if (slot.isEmpty() || family->FindChild(slot)) {
                 // The partner's place is taken: a second HUSB or WIFE would only be deleted
                 // again, so the link is left for the user, with the partners entered.
@@ -1054,6 +1061,33 @@ int TFamilyLinkRepair::RepairChildLinks(TPerson *p)
     return total;
 }
 
+QString TFamilyLinkRepair::UnlinkPartner(TPerson *p, int i, TPerson *x)
+{
+    TMyData *family = p->GetFamily(i);
+    if (!family)
+        return QString();
+    const QString f = XrefOf(family);
+    auto entryOf = [family](const QString &xref) {
+        TMyData *entry = family->FindChildWithValue("HUSB", xref);
+        return entry ? entry : family->FindChildWithValue("WIFE", xref);
+    };
+    QString link;
+    TPerson *unlinked = p;
+    if (!entryOf(XrefOf(p))) {
+        // p's line names a family of others (its parents' own): that line is the wrong one.
+        link = QStringLiteral("FAMS ") + f;
+    } else if (TMyData *entry = entryOf(XrefOf(x))) {
+        link = f + QStringLiteral(": ") + entry->GetTag() + u' ' + entry->GetValue();
+        delete entry;
+        unlinked = x;
+    } else {
+        return QString();
+    }
+    unlinked->DeleteValueAt("FAMS", f);
+    unlinked->RebuildChildList();
+    return link;
+}
+
 int TFamilyLinkRepair::RepairMarriedParent(TPerson *p)
 {
     TPerson *father = p->GetFather();
@@ -1066,15 +1100,15 @@ int TFamilyLinkRepair::RepairMarriedParent(TPerson *p)
     TPerson *y = mf ? mother : father;
     int total = 0;
     if (y && x->IsPartnerOf(y)) {
-        if (const int i = p->GetFamilyIndexOfPartner(x); i >= 0) {
-            p->SetPartner(i, nullptr);
-            Log(NameOf(p) + QStringLiteral(": ") + LogTextByKey("RepairMarriedOwnParent", {NameOf(x)}));
-            ++total;
-        }
-        if (const int i = x->GetFamilyIndexOfPartner(p); i >= 0) {
-            x->SetPartner(i, nullptr);
-            Log(NameOf(x) + QStringLiteral(": ") + LogTextByKey("RepairMarriedOwnParent", {NameOf(p)}));
-            ++total;
+        // Only the wrong partnership goes: the family, its children and its other partner stay.
+        for (const auto &[a, b] : {std::pair{p, x}, std::pair{x, p}}) {
+            if (const int i = a->GetFamilyIndexOfPartner(b); i >= 0) {
+                const QString link = UnlinkPartner(a, i, b);
+                if (link.isEmpty())
+                    continue;
+                Log(NameOf(a) + QStringLiteral(": ") + LogTextByKey("RepairMarriedOwnParent", {NameOf(b), link}));
+                ++total;
+            }
         }
         return total;
     }

@@ -121,6 +121,9 @@ private:
     int SettleSexes(TPerson *person, int i, int &dialogs, int conflicts, bool &cancelled);
     int RepairChildLinks(TPerson *person);
     int RepairMarriedParent(TPerson *person);
+    /// Ends the partnership of p and x in p's family i and keeps the family with everyone else
+    /// in it; gives the link it removed as the log names it, empty when there was none.
+    QString UnlinkPartner(TPerson *p, int i, TPerson *x);
 
     TAllData &m_db;
     QStringList &m_log;

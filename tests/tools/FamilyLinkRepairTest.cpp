@@ -326,8 +326,15 @@ TEST_F(FamilyLinkRepairTest, AParentMarriedByTheChildLosesThatPartnership)
     EXPECT_GT(pass.RepairPartnersAndChildLinks(), 0);
     EXPECT_FALSE(p("@I1@")->IsPartnerOf(p("@I3@")));
     EXPECT_EQ(p("@I1@")->GetMother(), p("@I3@"));
-    EXPECT_TRUE(log.contains(QStringLiteral("Sohn A: hatte eigenes Elternteil geheiratet (Mutter A)")))
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Sohn A: hatte eigenes Elternteil geheiratet (Mutter A), Verbindung gelöscht (@F2@: WIFE @I3@)")))
         << logText();
+    // Only the partnership goes: the family keeps the son and its marriage.
+    ASSERT_NE(fam("@F2@"), nullptr);
+    EXPECT_EQ(fam("@F2@")->GetValueAt("HUSB"), QStringLiteral("@I1@"));
+    EXPECT_EQ(fam("@F2@")->GetValueAt("MARR.DATE"), QStringLiteral("1920"));
+    EXPECT_FALSE(p("@I3@")->FindChildWithValue("FAMS", QStringLiteral("@F2@")));
+    EXPECT_TRUE(CheckLinks(db).isEmpty());
 }
 
 // Sons married to their mothers, with no father: a mother's birth after her son's removes her as
