@@ -1,6 +1,7 @@
 #include "model/RecordMerge.h"
 
 #include "foundation/DateSort.h"
+#include "foundation/DisplayDateGedcom.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/TextUtils.h"
@@ -142,6 +143,36 @@ private:
     QList<TPerson *> m_witnesses;
 };
 
+/// True when `part` stands in `whole` as whole words ("1862" in "abt. 1862", not "5.1.1900" in
+/// "15.1.1900").
+bool containsAsWords(const QString &whole, const QString &part)
+{
+    for (qsizetype at = whole.indexOf(part); at >= 0; at = whole.indexOf(part, at + 1)) {
+        const qsizetype end = at + part.size();
+        if ((at == 0 || whole.at(at - 1).isSpace()) && (end == whole.size() || whole.at(end).isSpace()))
+            return true;
+    }
+    return false;
+}
+
+/// True when two date values cannot be one date: joined they would be a text, not a date.
+/// Equal dates, dates the same once normalised, and a date that only adds a word to the other
+/// ("abt. 1862" to "1862") can be one.
+bool datesConflict(const TDateContext &context, const QString &t, const QString &s)
+{
+    if (t.isEmpty() || s.isEmpty() || t.compare(s, Qt::CaseInsensitive) == 0)
+        return false;
+    return !SameDateText(context, s, t) && !containsAsWords(s, t) && !containsAsWords(t, s);
+}
+
+/// True when the two facts have dates that cannot be one: such facts stay two facts.
+bool factDatesConflict(const TDateContext &context, const TMyData *target, const TMyData *source)
+{
+    const TMyData *t = target->FindChildById(KnownTag::DATE);
+    const TMyData *s = source->FindChildById(KnownTag::DATE);
+    return t && s && datesConflict(context, t->GetValue(), s->GetValue());
+}
+
 int compareRdates(const TDateContext &context, const QString &a, const QString &b)
 {
     if (a.isEmpty())
@@ -184,6 +215,9 @@ private:
     {
         if (!source->GetParent() && hasTag(target, "FAM") && hasTag(source, "FAM") &&
             !mergeFamilyLinks(target, source))
+            return false;
+        // Two dates that cannot be one keep their facts apart: a joined date would be no date.
+        if (target->GetParent() && factDatesConflict(m_family.Dates.Context(), target, source))
             return false;
 
         // Custom sub-records: equal values are one, differing ones stand side by side.
@@ -502,8 +536,11 @@ private:
 
     void noteOnAnchor(TMyData *target, const TMyData *from)
     {
-        const QString text =
-            JoinNonEmpty(MergeFactCaption(from), NodeContentText(from, QString()), QStringLiteral(": "));
+        // A date goes into the note in the file's own form, not in the words it is shown in.
+        const QString content = from->GetTagId() == KnownTag::DATE
+                                    ? DisplayDateToGedcom(m_family.Dates.Context(), from->GetValue())
+                                    : NodeContentText(from, QString());
+        const QString text = JoinNonEmpty(MergeFactCaption(from), content, QStringLiteral(": "));
         if (TMyData *anchor = GetAnchorNode(target))
             anchor->AddValueAt("NOTE", text);
     }
@@ -546,7 +583,11 @@ private:
                         break; // cannot move (never for the nodes MergeData accepts)
                     continue;
                 }
-                if (IsValueSubTag(e->GetTag())) {
+                if (e->GetTagId() == KnownTag::DATE) {
+                    // One date, or the other date in a note: two dates joined are no date.
+                    if (!mergeValues(e, r))
+                        noteOnAnchor(target, r);
+                } else if (IsValueSubTag(e->GetTag())) {
                     e->SetValue(JoinNonEmpty(e->GetValue(), r->GetValue(), QStringLiteral(" ; ")));
                     // What stands below the joined value is kept with it.
                     while (r->GetChildCount() > 0) {
@@ -576,6 +617,9 @@ private:
         } else if (target->GetTagId() == KnownTag::DATE && SameDateText(m_family.Dates.Context(), s, t)) {
             if (s.size() > t.size())
                 target->SetValue(s);
+        } else if (target->GetTagId() == KnownTag::DATE && datesConflict(m_family.Dates.Context(), t, s)) {
+            // Not joined into a text: the source's date stays with the source.
+            return false;
         } else if (s.contains(t)) {
             target->SetValue(s);
         } else if (t.contains(s)) {

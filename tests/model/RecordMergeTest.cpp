@@ -314,12 +314,44 @@ TEST(RecordMerge, SingleFactsAndDifferingTypes)
         EXPECT_EQ(recordMergeTestDump(educ), QStringLiteral("0 EDUC\n1 TYPE Schule\n1 DATE 1900\n1 NOTE Militär: Militär"))
             << oneEvent;
 
-        // Two single burials that no comparison pairs: one fact, or two side by side.
+        // Two single burials that no comparison pairs, of dates that cannot be one: two facts
+        // side by side, also where unequal facts are merged into one.
         ASSERT_TRUE(MergeData(CurrentFamily(), t.get(), s.get()));
-        EXPECT_EQ(values(t.get(), "BURI").split(u'|').size(), oneEvent ? 1 : 2) << oneEvent;
-        if (oneEvent) {
-            EXPECT_EQ(t->GetValueAt("BURI.DATE"), QStringLiteral("1950 ; 1960"));
-            EXPECT_EQ(t->GetValueAt("BURI.PLAC"), QStringLiteral("Hof"));
+        EXPECT_EQ(values(t.get(), "BURI").split(u'|').size(), 2) << oneEvent;
+        EXPECT_EQ(t->FindNthChild("BURI", 1)->GetValueAt("PLAC"), QStringLiteral("Hof"));
+    }
+}
+
+// Two dates that cannot be one date keep their facts apart, also where unequal facts are merged
+// into one: a date joined from two is no date. A date that only adds a word to the other is one.
+TEST(RecordMerge, DatesThatCannotBeOneKeepTheirFactsApart)
+{
+    struct Case {
+        const char *target, *source;
+        QStringList dates; ///< the birth dates after the merge
+    };
+    const Case cases[] = {
+        {"1950", "1960", {"1950", "1960"}},
+        {"5.1.1900", "15.1.1900", {"5.1.1900", "15.1.1900"}},
+        {"bet. 1860 and 1865", "abt. 1862", {"bet. 1860 and 1865", "abt. 1862"}},
+        {"1862", "abt. 1862", {"abt. 1862"}},
+        {"12.03.1862", "12.3.1862", {"12.03.1862"}},
+    };
+    for (const bool oneEvent : {true, false}) {
+        OneEventSetting setting(oneEvent);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.target) + " + " + c.source + (oneEvent ? " (one event)" : ""));
+            std::unique_ptr<TMyData> t(BuildNode((QByteArray("0 INDI\n1 BIRT\n2 DATE ") + c.target).constData()));
+            std::unique_ptr<TMyData> s(BuildNode((QByteArray("0 INDI\n1 BIRT\n2 DATE ") + c.source).constData()));
+            // The facts a caller merges directly stay apart as well.
+            EXPECT_EQ(MergeData(CurrentFamily(), t->FindChild("BIRT"), s->FindChild("BIRT")), c.dates.size() == 1);
+            if (c.dates.size() == 1)
+                delete s->FindChild("BIRT");
+            ASSERT_TRUE(MergeData(CurrentFamily(), t.get(), s.get()));
+            QStringList dates;
+            for (int i = 0; TMyData *birth = t->FindNthChild("BIRT", i); ++i)
+                dates << birth->GetValueAt("DATE");
+            EXPECT_EQ(dates, c.dates);
         }
     }
 }
