@@ -75,6 +75,20 @@ TMyData *linkLine(const TPerson *person, const char *tag, const QString &value)
     return person ? person->FindChildWithValue(tag, value) : nullptr;
 }
 
+/// Deletes a person's link line that a merge makes double; what stands below it (a pedigree,
+/// the primary-family mark) goes to the line kept, where that has no line of the tag yet.
+void dropDoubleLinkLine(TMyData *dropped, TMyData *kept)
+{
+    if (!dropped)
+        return;
+    for (int i = dropped->GetChildCount() - 1; kept && i >= 0; --i) {
+        TMyData *below = dropped->GetChild(i);
+        if (below && !kept->FindChild(below->GetTag()))
+            MoveNodeUnder(kept, below);
+    }
+    delete dropped;
+}
+
 /// Which events carry godparents and which marriage witnesses: the
 /// christenings and marriages, and what the tag catalogue marks so.
 bool bearsGodparents(const TMyData *event)
@@ -319,20 +333,18 @@ private:
             if (t) {
                 if (t != c)
                     rememberSamePerson(t, c);
-                delete linkLine(c, "FAMC", sx);
+                dropDoubleLinkLine(linkLine(c, "FAMC", sx), t == c ? linkLine(c, "FAMC", tx) : nullptr);
                 continue;
             }
             if (!ContainsTagWithValue(target, "CHIL", recordMergeXrefText(PersonLinkXref(c))))
                 CopyNodeTree(target, link);
             TMyData *toSource = linkLine(c, "FAMC", sx);
-            if (!linkLine(c, "FAMC", tx)) {
-                if (toSource)
-                    toSource->SetValue(tx);
-                else
-                    c->AddValueAt("FAMC", tx);
-            } else {
-                delete toSource;
-            }
+            if (TMyData *toTarget = linkLine(c, "FAMC", tx))
+                dropDoubleLinkLine(toSource, toTarget);
+            else if (toSource)
+                toSource->SetValue(tx);
+            else
+                c->AddValueAt("FAMC", tx);
         }
         return true;
     }

@@ -123,6 +123,7 @@ constexpr const char *kTwoFamilies = R"(
 2 SURN Berg
 1 FAMC @F1@
 1 FAMC @F2@
+2 _PRIMARY Y
 0 @C2@ INDI
 1 NAME Paul /Berg/
 2 GIVN Paul
@@ -161,6 +162,7 @@ TEST_F(FamilyMerge, PartnersAndChildrenMoveToTheKeptFamily)
     // A child of both stays once; a child of the merged family moves with its pedigree.
     EXPECT_EQ(values(fam("@F1@"), "CHIL"), QStringLiteral("@C1@|@C2@"));
     EXPECT_EQ(values(p("@C1@")->GetIndiNode(), "FAMC"), QStringLiteral("@F1@"));
+    EXPECT_EQ(p("@C1@")->GetValueAt("FAMC._PRIMARY"), QStringLiteral("Y")) << "the mark of the line dropped";
     EXPECT_EQ(values(p("@C2@")->GetIndiNode(), "FAMC"), QStringLiteral("@F1@"));
     EXPECT_EQ(fam("@F1@")->FindNthChild("CHIL", 1)->GetValueAt("PEDI"), QStringLiteral("birth"));
     EXPECT_EQ(p("@C2@")->GetFather(), p("@H1@"));
