@@ -18,6 +18,7 @@
 #include "common/ModalWindows.h"
 #include "mainwindow/ProgramTestSupport.h"
 #include "model/PersonFixture.h"
+#include "PlausiProgramFixture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,30 +30,13 @@
 namespace
 {
 
-class RepairProgramTest : public ::testing::Test
+class RepairProgramTest : public PlausiProgramTest
 {
 protected:
     void SetUp() override
     {
-        InstallQuietProgram();
-        InstallPlausiCommands();
-        form = ShowQuietMainForm();
-        savedKeys = PlausiModifierKeys();
-        PlausiModifierKeys() = [] { return Qt::KeyboardModifiers(Qt::ControlModifier); };
-        language = LoadedConstantsLanguage();
-        LoadLangConstants(QStringLiteral("German"));
-    }
-    void TearDown() override
-    {
-        if (language.isEmpty())
-            ClearLangConstants();
-        else
-            LoadLangConstants(language);
-        PlausiModifierKeys() = savedKeys;
-        PlausiForm().ClearProblems();
-        SetFamilyDataChanged(false);
-        form.reset();
-        ReleaseQuietProgram();
+        PlausiProgramTest::SetUp();
+        Hold(Qt::ControlModifier);
     }
 
     /// A copy of the bad-input file opened through File > Open > GEDCOM file.
@@ -67,7 +51,7 @@ protected:
         SetFamilyDataChanged(false);
         TScriptedFileDialogs dialogs{copy};
         TScriptedMessageBoxes boxes;
-        form->Item("GEDCOMDatei1")->trigger();
+        mainForm->Item("GEDCOMDatei1")->trigger();
         EXPECT_EQ(QFileInfo(OpenFamilyFileName()).fileName(), QString::fromLatin1(name));
         return true;
     }
@@ -84,7 +68,7 @@ protected:
             log->OK->click();
         });
         TScriptedMessageBoxes boxes{IDYES};
-        form->Item("BearbeitenFehlendeVerbindungen")->trigger();
+        mainForm->Item("BearbeitenFehlendeVerbindungen")->trigger();
         EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("AskFamilyRepair")});
         return lines;
     }
@@ -104,15 +88,11 @@ protected:
             wzhtest::TDialogGuard::Any);
         TScriptedFileDialogs dialogs{target};
         TScriptedMessageBoxes boxes{IDYES, IDYES};
-        form->Item("GEDCOMDatei2")->trigger();
+        mainForm->Item("GEDCOMDatei2")->trigger();
         QFile file(target);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
-    std::function<Qt::KeyboardModifiers()> savedKeys;
-    QString language;
 };
 
 /// The lines of the record that begins with `head` ("0 @F1@ FAM"), without its first line.
@@ -192,7 +172,7 @@ TEST_F(RepairProgramTest, RenamesAndMovedTagsAreCountedAndMarkTheFamilyChanged)
     {
         // File > New asks to save the repaired family; Cancel keeps it.
         TScriptedMessageBoxes boxes{IDCANCEL};
-        form->Item("DateiNeu")->trigger();
+        mainForm->Item("DateiNeu")->trigger();
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Shown()[0].flags & MB_TYPEMASK, MB_YESNOCANCEL);
         EXPECT_TRUE(CurrentFamily().Database->FindPerson(QByteArrayView("@I1@")));
