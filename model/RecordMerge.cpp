@@ -1,4 +1,5 @@
 #include "model/RecordMerge.h"
+#include "model/VerbatimValues.h"
 
 #include "foundation/DateSort.h"
 #include "foundation/DisplayDateGedcom.h"
@@ -617,6 +618,15 @@ private:
         }
     }
 
+    /// The target takes the source's value in the form it is kept in: a date kept as read from
+    /// the file stays so, and is written back as read, not read as a date shown.
+    static void takeValue(TMyData *target, const TMyData *source)
+    {
+        target->SetValue(source->GetValue());
+        if (IsVerbatimValue(source))
+            MarkVerbatimValue(target);
+    }
+
     bool mergeValues(TMyData *target, TMyData *source)
     {
         const QString t = target->GetValue();
@@ -625,15 +635,15 @@ private:
             target->GetTagId() == KnownTag::RIN)
             return true;
         if (t.isEmpty()) {
-            target->SetValue(s);
+            takeValue(target, source);
         } else if (target->GetTagId() == KnownTag::DATE && SameDateText(m_family.Dates.Context(), s, t)) {
             if (s.size() > t.size())
-                target->SetValue(s);
+                takeValue(target, source);
         } else if (target->GetTagId() == KnownTag::DATE && datesConflict(m_family.Dates.Context(), t, s)) {
             // Not joined into a text: the source's date stays with the source.
             return false;
         } else if (s.contains(t)) {
-            target->SetValue(s);
+            takeValue(target, source);
         } else if (t.contains(s)) {
             // the target says it already
         } else if (IsValueSubTag(target->GetTag())) {

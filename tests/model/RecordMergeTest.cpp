@@ -1,4 +1,5 @@
 #include "model/RecordMerge.h"
+#include "model/VerbatimValues.h"
 #include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
@@ -356,6 +357,19 @@ TEST(RecordMerge, DatesThatCannotBeOneKeepTheirFactsApart)
             EXPECT_EQ(dates, c.dates);
         }
     }
+}
+
+// A date kept as the file wrote it ("abt 1862", which the program does not show so) stays kept so
+// when the merge hands it to the other fact: the file gets it back as read.
+TEST(RecordMerge, ADateTakenOverKeepsTheFormItWasReadIn)
+{
+    std::unique_ptr<TMyData> t(BuildNode("0 INDI\n1 BIRT\n2 DATE 1862"));
+    std::unique_ptr<TMyData> s(BuildNode("0 INDI\n1 BIRT\n2 DATE abt 1862"));
+    MarkVerbatimValue(s->FindChild("BIRT")->FindChild("DATE"));
+    ASSERT_TRUE(MergeData(CurrentFamily(), t.get(), s.get()));
+    const TMyData *date = t->FindChild("BIRT")->FindChild("DATE");
+    EXPECT_EQ(date->GetValue(), QStringLiteral("abt 1862"));
+    EXPECT_TRUE(IsVerbatimValue(date));
 }
 
 TEST(RecordMerge, FixedRulesForSexQualityChangeDateAndTasks)
