@@ -425,7 +425,7 @@ int TFamilyLinkRepair::Run()
         Log(n == 1 ? GetLangText("RepairRepairMade") : FormatLangTextCount("RepairRepairsMade", n));
         SetDataChanged(CurrentFamily(), true);
         total += n;
-        CleanUpPlaces();
+        total += CleanUpPlaces();
     }
     if (m_hooks.CloseProgress)
         m_hooks.CloseProgress();
@@ -793,8 +793,9 @@ int TFamilyLinkRepair::RemoveMissingPartners()
 
 int TFamilyLinkRepair::CleanUpPlaces()
 {
-    FillPlaceIndex(CurrentFamily(), true);
-    int deleted = 0;
+    // Every place that changes is logged, and each line counts as a repair.
+    const qsizetype linesBefore = m_log.size();
+    FillPlaceIndex(CurrentFamily(), true, &m_log);
     for (auto it = CurrentFamily().PlaceNameIndex.end(); it != CurrentFamily().PlaceNameIndex.begin();) {
         --it;
         TOrteBackList *entry = it->second.get();
@@ -807,12 +808,11 @@ int TFamilyLinkRepair::CleanUpPlaces()
             Log(LogTextByKey("RepairUnusedPlace", {record->GetChild(0)->GetValue(), XrefOf(record)}));
             it = CurrentFamily().PlaceNameIndex.erase(it);
             delete record;
-            ++deleted;
             continue;
         }
-        ApplyPlaceToEvents(CurrentFamily(), it->first, record);
+        ApplyPlaceToEvents(CurrentFamily(), it->first, record, &m_log);
     }
-    return deleted;
+    return int(m_log.size() - linesBefore);
 }
 
 // ---- the partner, sex and child-link pass ----------------------------------------------------

@@ -107,6 +107,8 @@ private:
     int RepairChildEntries(TMyData *family, bool &removed);
     int RepairPartnerRoles(TMyData *family);
     int RemoveMissingPartners();
+    /// Unused place records go and the others give their events their link and coordinates;
+    /// the number of changes, each logged.
     int CleanUpPlaces();
     bool JoinHalfFamilies(TPerson *child, TMyData *family);
     TMyData *FindBackEntry(TMyData *family, const QByteArray &tag1, const QByteArray &tag2,

@@ -194,6 +194,18 @@ bool KeepSexes(TGenderQuestion &question, int, int)
     return true;
 }
 
+// After the import repair changed something, the places are put in step with their records:
+// the event's place gets the record's link and coordinates, the log says so and it counts.
+TEST_F(FamilyLinkRepairTest, PlacesTheRunLinksToTheirRecordsAreLoggedAndCounted)
+{
+    LoadNamedPersons(db, "0 @I1@ INDI\n1 NAME Anna /Hof/\n1 BIRT\n2 PLAC Hof\n3 _LOC @L1@\n3 _LOC @L1@\n"
+                         "0 @L1@ _LOC\n1 NAME Hof\n1 MAP\n2 LATI N50.3\n2 LONG E11.9\n");
+    EXPECT_EQ(repair.Run(), 2) << logText(); // the double reference, and the coordinates
+    EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.PLAC._LOC"), QStringLiteral("@L1@"));
+    EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.PLAC.MAP.LATI"), QStringLiteral("N50.3"));
+    EXPECT_EQ(log.filter(QStringLiteral("mit dem Ortsdatensatz @L1@ verknüpft")).size(), 1) << logText();
+}
+
 TEST_F(FamilyLinkRepairTest, TheRunMendsAnAddedFileAndASecondRunFindsNothing)
 {
     LoadNamedPersons(db, R"(0 @I1@ INDI
