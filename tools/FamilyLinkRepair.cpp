@@ -782,6 +782,8 @@ int TFamilyLinkRepair::RemoveMissingPartners()
             delete entry;
             ++total;
             if (family->HasAtMostOneEntry()) {
+                // Every record the repair removes is named in the log.
+                Log(LogTextByKey("RepairFamilyDeleted", {XrefOf(family)}));
                 RemoveFamily(family);
                 ++total;
                 break;
