@@ -8,6 +8,7 @@
 #include "mainwindow/EigenschaftenForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/NavigatorView.h"
 #include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
@@ -154,6 +155,22 @@ TEST_F(RepairProgramTest, AChildNamedAsPartnerOfItsParentsFamilyLosesOnlyThatLin
         for (const QByteArray parent : {"@I1@", "@I2@"})
             EXPECT_TRUE(RecordLines(saved, "0 " + parent + " INDI").contains("1 FAMS @F1@")) << parent.constData();
     }
+}
+
+// The daughter shown in the navigator with her father as her partner: once the repair took away
+// her wrong line, the navigator shows her without a partner at once, not only after a move.
+TEST_F(RepairProgramTest, TheNavigatorShowsTheRepairedFamilyAtOnce)
+{
+    if (!OpenThroughMenu("repair_child_in_parents_family.ged"))
+        GTEST_SKIP() << "no bad-input file";
+    TPerson *daughter = CurrentFamily().Database->FindPerson(QByteArrayView("@I3@"));
+    ASSERT_NE(daughter, nullptr);
+    CurrentFamily().MoveCurrentPerson(daughter);
+    mainForm->ShowPerson(daughter);
+    ASSERT_TRUE(mainForm->NavigatorPanel->Model().PartnerBoxVisible());
+    RepairThroughMenu();
+    EXPECT_EQ(mainForm->NavigatorPanel->Model().Centre(), daughter);
+    EXPECT_FALSE(mainForm->NavigatorPanel->Model().PartnerBoxVisible());
 }
 
 // A foreign UID and a tag no program knows: the repair renames the one and moves the other into a
