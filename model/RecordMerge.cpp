@@ -1,5 +1,4 @@
 #include "model/RecordMerge.h"
-#include "model/VerbatimValues.h"
 
 #include "foundation/DateSort.h"
 #include "foundation/DisplayDateGedcom.h"
@@ -17,6 +16,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonInternals.h"
+#include "model/VerbatimValues.h"
 
 #include <QList>
 
