@@ -321,6 +321,13 @@ bool TFamilyLinkRepair::RepairPersonFamilyLink(TPerson *person, TMyData *entry, 
             m->SetValue(p);
             return true;
         }
+        if (!tag2.isEmpty() && family->FindChildWithValue("CHIL", p)) {
+            // A child of the family that names it as its own: the child's line is the wrong
+            // one, even where a partner's place is free; the family and its partners stay.
+            Log(head + LogTextByKey("RepairChildNotPartner", {tag + u' ' + v}));
+            delete entry;
+            return true;
+        }
         QByteArray slot = tag1;
         if (!tag2.isEmpty()) {
             const int sex = person->GetSex();
@@ -328,13 +335,6 @@ bool TFamilyLinkRepair::RepairPersonFamilyLink(TPerson *person, TMyData *entry, 
                 slot = tag2;
             else if (sex != SexMale)
                 slot = !family->FindChild(tag1) ? tag1 : !family->FindChild(tag2) ? tag2 : QByteArray();
-            if ((slot.isEmpty() || family->FindChild(slot)) && family->FindChildWithValue("CHIL", p)) {
-                // A child of the family named as one of its partners: the child's own line is
-                // the wrong one; the family and its partners stay as they are.
-                Log(head + LogTextByKey("RepairChildNotPartner", {tag + u' ' + v}));
-                delete entry;
-                return true;
-            }
             if (slot.isEmpty() || family->FindChild(slot)) {
                 // The partner's place is taken: a second HUSB or WIFE would only be deleted
                 // again, so the link is left for the user, with the partners entered.

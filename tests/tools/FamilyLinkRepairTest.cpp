@@ -194,6 +194,24 @@ bool KeepSexes(TGenderQuestion &question, int, int)
     return true;
 }
 
+// A daughter naming her father's family as her own where its wife's place is free: she is not
+// made his wife, and he keeps his family; only her wrong line goes.
+TEST_F(FamilyLinkRepairTest, AChildNamingItsParentsFamilyIsNotMadeAPartnerOfIt)
+{
+    LoadNamedPersons(db, "0 @I1@ INDI\n1 NAME Vater /A/\n1 SEX M\n1 FAMS @F1@\n"
+                         "0 @I2@ INDI\n1 NAME Tochter /A/\n1 SEX F\n1 FAMC @F1@\n1 FAMS @F1@\n"
+                         "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n");
+    EXPECT_GT(repair.Run(), 0);
+    ASSERT_NE(fam("@F1@"), nullptr) << logText();
+    EXPECT_EQ(fam("@F1@")->GetValueAt("HUSB"), QStringLiteral("@I1@"));
+    EXPECT_TRUE(fam("@F1@")->GetValueAt("WIFE").isEmpty()) << logText();
+    EXPECT_EQ(p("@I2@")->GetFather(), p("@I1@"));
+    EXPECT_EQ(p("@I2@")->GetFamilyCount(), 0);
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Tochter A (@I2@): ist Kind der Familie, nicht ihr Partner: Familienverbindung gelöscht (FAMS @F1@)")))
+        << logText();
+}
+
 // After the import repair changed something, the places are put in step with their records:
 // the event's place gets the record's link and coordinates, the log says so and it counts.
 TEST_F(FamilyLinkRepairTest, PlacesTheRunLinksToTheirRecordsAreLoggedAndCounted)
