@@ -232,23 +232,28 @@ void SortData(TOpenFamily &family, bool personsOnly, bool showEndMessage)
     bool chainChanged = before.front()->GetPrev() != nullptr;
     for (std::size_t at = 0; at < before.size() && !chainChanged; ++at)
         chainChanged = before[at]->GetNext() != (at + 1 < before.size() ? before[at + 1] : nullptr);
+    bool changed = chainChanged;
     if (chainChanged)
         SetDataChanged(family, true);
 
     if (!personsOnly) {
         if (sort.SortAllChildren)
-            if (TAllData *db = family.Database; db && db->SortFamilyChildren(family, 3, phaseCount))
+            if (TAllData *db = family.Database; db && db->SortFamilyChildren(family, 3, phaseCount)) {
                 SetDataChanged(family, true);
+                changed = true;
+            }
         if (sort.SortAllPartners || sort.SortAllEvents) {
             int number = 0;
             for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext(), ++number) {
                 p->Mark = number;
                 if (progress)
                     progress(number, count, phaseCount, phaseCount);
-                if (sort.SortAllPartners)
-                    SortPersonFamiliesByDate(family, p);
-                if (sort.SortAllEvents && p->SortEventsByDate())
+                if (sort.SortAllPartners && SortPersonFamiliesByDate(family, p))
+                    changed = true;
+                if (sort.SortAllEvents && p->SortEventsByDate()) {
                     SetDataChanged(family, true);
+                    changed = true;
+                }
             }
         }
     }
@@ -256,7 +261,8 @@ void SortData(TOpenFamily &family, bool personsOnly, bool showEndMessage)
         services.ProgressEnd();
 
     if (showEndMessage) {
-        const QString text = GetLangText("SortFinished");
+        // A family already in order is left as it was, and the notice says so.
+        const QString text = GetLangText(changed ? "SortFinished" : "SortNothingChanged");
         const bool showAlways = ShowAgain(TShowAgainFlag::EndOfSortInfo);
         const TModelHooks &hooks = ModelHooks();
         if (hooks.ShowInfoWithShowAgain)

@@ -97,34 +97,36 @@ constexpr qsizetype GarbageStart = 59500;
 
 // Step 1: a value of more than 60000 characters whose words end before byte
 // 59500 and are followed by a run without any blank is cut 10 bytes after the
-// last blank (on a character boundary) and ends in "...".
-void cutGarbage(TMyData *node, QStringList *log)
+// last blank (on a character boundary) and ends in "...". True when it cut.
+bool cutGarbage(TMyData *node, QStringList *log)
 {
     if (node->IsValueEmpty())
-        return;
+        return false;
     const QString value = node->GetValue();
     if (value.size() <= LongValueLimit)
-        return;
+        return false;
     const QByteArray utf8 = value.toUtf8();
     const qsizetype blank = utf8.lastIndexOf(' ');
     if (blank <= 0 || blank >= GarbageStart)
-        return; // no words at all, or words reaching into the end: no garbage tail
+        return false; // no words at all, or words reaching into the end: no garbage tail
     qsizetype end = std::min<qsizetype>(blank + 10, utf8.size());
     while (end > 0 && end < utf8.size() && (quint8(utf8.at(end)) & 0xC0) == 0x80)
         --end; // never inside a character
     node->SetValue(Utf8ToWide(QByteArrayView(utf8).first(end)) + QStringLiteral("..."));
     node->LogRepair(log, GetLangText("RepairLineCut"));
+    return true;
 }
 
 // Step 2 on an INDI or FAM record: UID becomes _UID, other tags the catalogue
 // does not know move into a note with their whole subtree. Without a loaded
-// catalogue nothing is moved.
-void repairUnknownTags(TMyData *record, QStringList *log)
+// catalogue nothing is moved. Gives the number of changes, each logged.
+int repairUnknownTags(TMyData *record, QStringList *log)
 {
     const bool isPerson = record->GetTag() == "INDI";
     const TGedcomTagInfo *info = GetGedcomTagInfo();
     if (!info || (isPerson ? info->IndiTagIndex.IsEmpty() : info->FamTagIndex.IsEmpty()))
-        return;
+        return 0;
+    int count = 0;
     bool uidChanged = false;
     for (int i = record->GetChildCount() - 1; i >= 0; --i) {
         TMyData *child = record->GetChild(i);
@@ -139,6 +141,7 @@ void repairUnknownTags(TMyData *record, QStringList *log)
             child->LogRepair(log, GetLangText("RepairUidRenamed"));
             child->SetTag("_" + child->GetTag());
             uidChanged = true;
+            ++count;
             continue;
         }
         QString text =
@@ -147,11 +150,13 @@ void repairUnknownTags(TMyData *record, QStringList *log)
         record->AddNodeAtPath("NOTE")->SetValue(text);
         child->LogRepair(log, GetLangText("RepairUnknownTagMoved"));
         delete child;
+        ++count;
     }
     if (uidChanged) {
         if (TPerson *person = record->GetOwnerPerson())
-            person->MergeDuplicateFacts(log);
+            count += person->MergeDuplicateFacts(log);
     }
+    return count;
 }
 
 // Step 3 on a PLAC with _LOC children: duplicate and dead references go,
@@ -224,8 +229,10 @@ int repairPlaceLinks(TMyData *plac, QStringList *log)
             keep = plac->FindNthChild("_LOC", 0);
         for (int i = plac->GetChildCount() - 1; i >= 0; --i) {
             TMyData *c = plac->GetChild(i);
-            if (c && c != keep && c->GetTag() == "_LOC")
-                delete c;
+            if (c && c != keep && c->GetTag() == "_LOC") {
+                delete c; // announced by the line on the number of references
+                ++count;
+            }
         }
     }
     return count;
@@ -423,11 +430,12 @@ void TMyData::LogRepair(QStringList *log, const QString &message) const
 int TMyData::RepairImportedNode(QStringList *log)
 {
     int count = 0;
+    // Every change is counted and logged: the caller marks the family changed by the count.
     auto visit = [&](TMyData *node) {
-        cutGarbage(node, log);
+        count += cutGarbage(node, log) ? 1 : 0;
         if (node->GetLevel() == 0 && !node->GetParent() &&
             (node->GetTag() == "INDI" || node->GetTag() == "FAM"))
-            repairUnknownTags(node, log);
+            count += repairUnknownTags(node, log);
         if (node->GetTag() == "PLAC")
             count += repairPlaceLinks(node, log);
     };
@@ -446,6 +454,7 @@ int TMyData::RepairImportedNode(QStringList *log)
         if (!child)
             continue;
         if (child->IsNullLink()) {
+            child->LogRepair(log, GetLangText("RepairNullLinkRemoved"));
             delete child;
             ++count;
             continue;

@@ -1,6 +1,7 @@
 #include "model/RecordMerge.h"
 
 #include "foundation/DateSort.h"
+#include "foundation/DisplayDateGedcom.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/TextUtils.h"
@@ -15,6 +16,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonInternals.h"
+#include "model/VerbatimValues.h"
 
 #include <QList>
 
@@ -72,6 +74,20 @@ TMyData *indiOf(const TPerson *person)
 TMyData *linkLine(const TPerson *person, const char *tag, const QString &value)
 {
     return person ? person->FindChildWithValue(tag, value) : nullptr;
+}
+
+/// Deletes a person's link line that a merge makes double; what stands below it (a pedigree,
+/// the primary-family mark) goes to the line kept, where that has no line of the tag yet.
+void dropDoubleLinkLine(TMyData *dropped, TMyData *kept)
+{
+    if (!dropped)
+        return;
+    for (int i = dropped->GetChildCount() - 1; kept && i >= 0; --i) {
+        TMyData *below = dropped->GetChild(i);
+        if (below && !kept->FindChild(below->GetTag()))
+            MoveNodeUnder(kept, below);
+    }
+    delete dropped;
 }
 
 /// Which events carry godparents and which marriage witnesses: the
@@ -142,6 +158,36 @@ private:
     QList<TPerson *> m_witnesses;
 };
 
+/// True when `part` stands in `whole` as whole words ("1862" in "abt. 1862", not "5.1.1900" in
+/// "15.1.1900").
+bool containsAsWords(const QString &whole, const QString &part)
+{
+    for (qsizetype at = whole.indexOf(part); at >= 0; at = whole.indexOf(part, at + 1)) {
+        const qsizetype end = at + part.size();
+        if ((at == 0 || whole.at(at - 1).isSpace()) && (end == whole.size() || whole.at(end).isSpace()))
+            return true;
+    }
+    return false;
+}
+
+/// True when two date values cannot be one date: joined they would be a text, not a date.
+/// Equal dates, dates the same once normalised, and a date that only adds a word to the other
+/// ("abt. 1862" to "1862") can be one.
+bool datesConflict(const TDateContext &context, const QString &t, const QString &s)
+{
+    if (t.isEmpty() || s.isEmpty() || t.compare(s, Qt::CaseInsensitive) == 0)
+        return false;
+    return !SameDateText(context, s, t) && !containsAsWords(s, t) && !containsAsWords(t, s);
+}
+
+/// True when the two facts have dates that cannot be one: such facts stay two facts.
+bool factDatesConflict(const TDateContext &context, const TMyData *target, const TMyData *source)
+{
+    const TMyData *t = target->FindChildById(KnownTag::DATE);
+    const TMyData *s = source->FindChildById(KnownTag::DATE);
+    return t && s && datesConflict(context, t->GetValue(), s->GetValue());
+}
+
 int compareRdates(const TDateContext &context, const QString &a, const QString &b)
 {
     if (a.isEmpty())
@@ -184,6 +230,9 @@ private:
     {
         if (!source->GetParent() && hasTag(target, "FAM") && hasTag(source, "FAM") &&
             !mergeFamilyLinks(target, source))
+            return false;
+        // Two dates that cannot be one keep their facts apart: a joined date would be no date.
+        if (target->GetParent() && factDatesConflict(m_family.Dates.Context(), target, source))
             return false;
 
         // Custom sub-records: equal values are one, differing ones stand side by side.
@@ -285,20 +334,18 @@ private:
             if (t) {
                 if (t != c)
                     rememberSamePerson(t, c);
-                delete linkLine(c, "FAMC", sx);
+                dropDoubleLinkLine(linkLine(c, "FAMC", sx), t == c ? linkLine(c, "FAMC", tx) : nullptr);
                 continue;
             }
             if (!ContainsTagWithValue(target, "CHIL", recordMergeXrefText(PersonLinkXref(c))))
                 CopyNodeTree(target, link);
             TMyData *toSource = linkLine(c, "FAMC", sx);
-            if (!linkLine(c, "FAMC", tx)) {
-                if (toSource)
-                    toSource->SetValue(tx);
-                else
-                    c->AddValueAt("FAMC", tx);
-            } else {
-                delete toSource;
-            }
+            if (TMyData *toTarget = linkLine(c, "FAMC", tx))
+                dropDoubleLinkLine(toSource, toTarget);
+            else if (toSource)
+                toSource->SetValue(tx);
+            else
+                c->AddValueAt("FAMC", tx);
         }
         return true;
     }
@@ -502,8 +549,11 @@ private:
 
     void noteOnAnchor(TMyData *target, const TMyData *from)
     {
-        const QString text =
-            JoinNonEmpty(MergeFactCaption(from), NodeContentText(from, QString()), QStringLiteral(": "));
+        // A date goes into the note in the file's own form, not in the words it is shown in.
+        const QString content = from->GetTagId() == KnownTag::DATE
+                                    ? DisplayDateToGedcom(m_family.Dates.Context(), from->GetValue())
+                                    : NodeContentText(from, QString());
+        const QString text = JoinNonEmpty(MergeFactCaption(from), content, QStringLiteral(": "));
         if (TMyData *anchor = GetAnchorNode(target))
             anchor->AddValueAt("NOTE", text);
     }
@@ -546,7 +596,11 @@ private:
                         break; // cannot move (never for the nodes MergeData accepts)
                     continue;
                 }
-                if (IsValueSubTag(e->GetTag())) {
+                if (e->GetTagId() == KnownTag::DATE) {
+                    // One date, or the other date in a note: two dates joined are no date.
+                    if (!mergeValues(e, r))
+                        noteOnAnchor(target, r);
+                } else if (IsValueSubTag(e->GetTag())) {
                     e->SetValue(JoinNonEmpty(e->GetValue(), r->GetValue(), QStringLiteral(" ; ")));
                     // What stands below the joined value is kept with it.
                     while (r->GetChildCount() > 0) {
@@ -564,6 +618,15 @@ private:
         }
     }
 
+    /// The target takes the source's value in the form it is kept in: a date kept as read from
+    /// the file stays so, and is written back as read, not read as a date shown.
+    static void takeValue(TMyData *target, const TMyData *source)
+    {
+        target->SetValue(source->GetValue());
+        if (IsVerbatimValue(source))
+            MarkVerbatimValue(target);
+    }
+
     bool mergeValues(TMyData *target, TMyData *source)
     {
         const QString t = target->GetValue();
@@ -572,12 +635,15 @@ private:
             target->GetTagId() == KnownTag::RIN)
             return true;
         if (t.isEmpty()) {
-            target->SetValue(s);
+            takeValue(target, source);
         } else if (target->GetTagId() == KnownTag::DATE && SameDateText(m_family.Dates.Context(), s, t)) {
             if (s.size() > t.size())
-                target->SetValue(s);
+                takeValue(target, source);
+        } else if (target->GetTagId() == KnownTag::DATE && datesConflict(m_family.Dates.Context(), t, s)) {
+            // Not joined into a text: the source's date stays with the source.
+            return false;
         } else if (s.contains(t)) {
-            target->SetValue(s);
+            takeValue(target, source);
         } else if (t.contains(s)) {
             // the target says it already
         } else if (IsValueSubTag(target->GetTag())) {

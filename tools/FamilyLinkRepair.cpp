@@ -321,6 +321,13 @@ bool TFamilyLinkRepair::RepairPersonFamilyLink(TPerson *person, TMyData *entry, 
             m->SetValue(p);
             return true;
         }
+        if (!tag2.isEmpty() && family->FindChildWithValue("CHIL", p)) {
+            // A child of the family that names it as its own: the child's line is the wrong
+            // one, even where a partner's place is free; the family and its partners stay.
+            Log(head + LogTextByKey("RepairChildNotPartner", {tag + u' ' + v}));
+            delete entry;
+            return true;
+        }
         QByteArray slot = tag1;
         if (!tag2.isEmpty()) {
             const int sex = person->GetSex();
@@ -418,7 +425,7 @@ int TFamilyLinkRepair::Run()
         Log(n == 1 ? GetLangText("RepairRepairMade") : FormatLangTextCount("RepairRepairsMade", n));
         SetDataChanged(CurrentFamily(), true);
         total += n;
-        CleanUpPlaces();
+        total += CleanUpPlaces();
     }
     if (m_hooks.CloseProgress)
         m_hooks.CloseProgress();
@@ -775,6 +782,8 @@ int TFamilyLinkRepair::RemoveMissingPartners()
             delete entry;
             ++total;
             if (family->HasAtMostOneEntry()) {
+                // Every record the repair removes is named in the log.
+                Log(LogTextByKey("RepairFamilyDeleted", {XrefOf(family)}));
                 RemoveFamily(family);
                 ++total;
                 break;
@@ -786,8 +795,9 @@ int TFamilyLinkRepair::RemoveMissingPartners()
 
 int TFamilyLinkRepair::CleanUpPlaces()
 {
-    FillPlaceIndex(CurrentFamily(), true);
-    int deleted = 0;
+    // Every place that changes is logged, and each line counts as a repair.
+    const qsizetype linesBefore = m_log.size();
+    FillPlaceIndex(CurrentFamily(), true, &m_log);
     for (auto it = CurrentFamily().PlaceNameIndex.end(); it != CurrentFamily().PlaceNameIndex.begin();) {
         --it;
         TOrteBackList *entry = it->second.get();
@@ -800,12 +810,11 @@ int TFamilyLinkRepair::CleanUpPlaces()
             Log(LogTextByKey("RepairUnusedPlace", {record->GetChild(0)->GetValue(), XrefOf(record)}));
             it = CurrentFamily().PlaceNameIndex.erase(it);
             delete record;
-            ++deleted;
             continue;
         }
-        ApplyPlaceToEvents(CurrentFamily(), it->first, record);
+        ApplyPlaceToEvents(CurrentFamily(), it->first, record, &m_log);
     }
-    return deleted;
+    return int(m_log.size() - linesBefore);
 }
 
 // ---- the partner, sex and child-link pass ----------------------------------------------------
@@ -1054,6 +1063,33 @@ int TFamilyLinkRepair::RepairChildLinks(TPerson *p)
     return total;
 }
 
+QString TFamilyLinkRepair::UnlinkPartner(TPerson *p, int i, TPerson *x)
+{
+    TMyData *family = p->GetFamily(i);
+    if (!family)
+        return QString();
+    const QString f = XrefOf(family);
+    auto entryOf = [family](const QString &xref) {
+        TMyData *entry = family->FindChildWithValue("HUSB", xref);
+        return entry ? entry : family->FindChildWithValue("WIFE", xref);
+    };
+    QString link;
+    TPerson *unlinked = p;
+    if (!entryOf(XrefOf(p))) {
+        // p's line names a family of others (its parents' own): that line is the wrong one.
+        link = QStringLiteral("FAMS ") + f;
+    } else if (TMyData *entry = entryOf(XrefOf(x))) {
+        link = f + QStringLiteral(": ") + entry->GetTag() + u' ' + entry->GetValue();
+        delete entry;
+        unlinked = x;
+    } else {
+        return QString();
+    }
+    unlinked->DeleteValueAt("FAMS", f);
+    unlinked->RebuildChildList();
+    return link;
+}
+
 int TFamilyLinkRepair::RepairMarriedParent(TPerson *p)
 {
     TPerson *father = p->GetFather();
@@ -1066,15 +1102,15 @@ int TFamilyLinkRepair::RepairMarriedParent(TPerson *p)
     TPerson *y = mf ? mother : father;
     int total = 0;
     if (y && x->IsPartnerOf(y)) {
-        if (const int i = p->GetFamilyIndexOfPartner(x); i >= 0) {
-            p->SetPartner(i, nullptr);
-            Log(NameOf(p) + QStringLiteral(": ") + LogTextByKey("RepairMarriedOwnParent", {NameOf(x)}));
-            ++total;
-        }
-        if (const int i = x->GetFamilyIndexOfPartner(p); i >= 0) {
-            x->SetPartner(i, nullptr);
-            Log(NameOf(x) + QStringLiteral(": ") + LogTextByKey("RepairMarriedOwnParent", {NameOf(p)}));
-            ++total;
+        // Only the wrong partnership goes: the family, its children and its other partner stay.
+        for (const auto &[a, b] : {std::pair{p, x}, std::pair{x, p}}) {
+            if (const int i = a->GetFamilyIndexOfPartner(b); i >= 0) {
+                const QString link = UnlinkPartner(a, i, b);
+                if (link.isEmpty())
+                    continue;
+                Log(NameOf(a) + QStringLiteral(": ") + LogTextByKey("RepairMarriedOwnParent", {NameOf(b), link}));
+                ++total;
+            }
         }
         return total;
     }

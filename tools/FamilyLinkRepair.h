@@ -107,6 +107,8 @@ private:
     int RepairChildEntries(TMyData *family, bool &removed);
     int RepairPartnerRoles(TMyData *family);
     int RemoveMissingPartners();
+    /// Unused place records go and the others give their events their link and coordinates;
+    /// the number of changes, each logged.
     int CleanUpPlaces();
     bool JoinHalfFamilies(TPerson *child, TMyData *family);
     TMyData *FindBackEntry(TMyData *family, const QByteArray &tag1, const QByteArray &tag2,
@@ -121,6 +123,9 @@ private:
     int SettleSexes(TPerson *person, int i, int &dialogs, int conflicts, bool &cancelled);
     int RepairChildLinks(TPerson *person);
     int RepairMarriedParent(TPerson *person);
+    /// Ends the partnership of p and x in p's family i and keeps the family with everyone else
+    /// in it; gives the link it removed as the log names it, empty when there was none.
+    QString UnlinkPartner(TPerson *p, int i, TPerson *x);
 
     TAllData &m_db;
     QStringList &m_log;

@@ -366,6 +366,14 @@ void TPlausiForm::ReparaturClick()
         if (total > left)
             db->WriteProtected = true;
     }
+    if (total > left) {
+        // The navigator and the caption show the family as the repair left it.
+        if (TMainForm *main = MainWindow()) {
+            main->ShowPerson(CurrentFamily().CurrentPerson);
+            main->UpdateCaptionAndStatusBar();
+            main->UpdateMenuStates();
+        }
+    }
     if (isVisible()) {
         RunPlausibilityCheck(true);
         UpdateProblemView();

@@ -64,7 +64,7 @@ TEST_F(ImportRepair, GarbageTailsOfOverlongValuesAreCut)
     record("NOTE", "@N2@")->SetValue(late + garbage);
     record("NOTE", "@N3@")->SetValue(QString(70000, QChar(0x6F22))); // no blank at all
 
-    EXPECT_EQ(db.RepairAllRecords(&log), 0);
+    EXPECT_EQ(db.RepairAllRecords(&log), 1); // every change counts
     const QByteArray words8 = words.toUtf8();
     const QString cut = record("NOTE", "@N1@")->GetValue();
     EXPECT_EQ(cut, words + QString(9, QLatin1Char('#')) + QStringLiteral("...")); // 10 bytes after the blank
@@ -93,7 +93,7 @@ TEST_F(ImportRepair, UnknownTagsBecomeNotesWithTheirSubtrees)
         db, "0 @I1@ INDI\n1 XYZ first\n1 NAME\n2 GIVN Hans\n1 UID 1234\n1 _OWN mine\n1 BIRT\n2 DATE 1900\n"
             "1 FAMS @F1@\n"
             "0 @F1@ FAM\n1 HUSB @I1@\n1 XYZ Text\n2 SUB deep\n3 DEEPER yes\n1 MARR\n2 PLAC Kiel\n");
-    EXPECT_EQ(db.RepairAllRecords(&log), 0);
+    EXPECT_EQ(db.RepairAllRecords(&log), 3); // two notes and a rename
     EXPECT_EQ(DumpNode(record("FAM", "@F1@")),
               QStringLiteral("0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 PLAC Kiel\n"
                              "1 NOTE // XYZ Text\r\n//   SUB deep\r\n//     DEEPER yes"));
@@ -154,7 +154,7 @@ TEST_F(ImportRepair, PlaceReferencesAreReducedToOne)
                     "0 @L4@ _LOC\n1 NAME Zeitz\n");
     const QString birth = GetFactCaption(p("@I1@")->GetIndiNode()->FindChild("BIRT"), false);
     EXPECT_FALSE(birth.isEmpty());
-    EXPECT_EQ(db.RepairAllRecords(&log), 2);
+    EXPECT_EQ(db.RepairAllRecords(&log), 3); // with the reference of Gera that gives way
     EXPECT_EQ(
         log.filter(QStringLiteral("Ereignisses '") + birth + QStringLiteral("' auf einen reduziert")).size(),
         1);
@@ -175,6 +175,7 @@ TEST_F(ImportRepair, NullLinksGoButLinksToSubmittersStay)
     LoadPersons(db, "0 @I1@ INDI\n1 ANCI @U1@\n1 DESI @U1@\n1 SOUR @S9@\n1 BIRT\n2 SOUR @S8@\n"
                     "0 @U1@ SUBM\n1 NAME Submitter\n");
     EXPECT_EQ(db.RepairAllRecords(&log), 2);
+    EXPECT_EQ(log.filter(QStringLiteral("Verweis ins Leere gelöscht")).size(), 2) << log.join(u'\n').toStdString();
     const TMyData *indi = p("@I1@")->GetIndiNode();
     EXPECT_EQ(indi->GetValueAt("ANCI"), QStringLiteral("@U1@"));
     EXPECT_EQ(indi->GetValueAt("DESI"), QStringLiteral("@U1@"));

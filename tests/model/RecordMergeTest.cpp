@@ -1,4 +1,5 @@
 #include "model/RecordMerge.h"
+#include "model/VerbatimValues.h"
 #include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
@@ -123,6 +124,7 @@ constexpr const char *kTwoFamilies = R"(
 2 SURN Berg
 1 FAMC @F1@
 1 FAMC @F2@
+2 _PRIMARY Y
 0 @C2@ INDI
 1 NAME Paul /Berg/
 2 GIVN Paul
@@ -161,6 +163,7 @@ TEST_F(FamilyMerge, PartnersAndChildrenMoveToTheKeptFamily)
     // A child of both stays once; a child of the merged family moves with its pedigree.
     EXPECT_EQ(values(fam("@F1@"), "CHIL"), QStringLiteral("@C1@|@C2@"));
     EXPECT_EQ(values(p("@C1@")->GetIndiNode(), "FAMC"), QStringLiteral("@F1@"));
+    EXPECT_EQ(p("@C1@")->GetValueAt("FAMC._PRIMARY"), QStringLiteral("Y")) << "the mark of the line dropped";
     EXPECT_EQ(values(p("@C2@")->GetIndiNode(), "FAMC"), QStringLiteral("@F1@"));
     EXPECT_EQ(fam("@F1@")->FindNthChild("CHIL", 1)->GetValueAt("PEDI"), QStringLiteral("birth"));
     EXPECT_EQ(p("@C2@")->GetFather(), p("@H1@"));
@@ -314,14 +317,59 @@ TEST(RecordMerge, SingleFactsAndDifferingTypes)
         EXPECT_EQ(recordMergeTestDump(educ), QStringLiteral("0 EDUC\n1 TYPE Schule\n1 DATE 1900\n1 NOTE Militär: Militär"))
             << oneEvent;
 
-        // Two single burials that no comparison pairs: one fact, or two side by side.
+        // Two single burials that no comparison pairs, of dates that cannot be one: two facts
+        // side by side, also where unequal facts are merged into one.
         ASSERT_TRUE(MergeData(CurrentFamily(), t.get(), s.get()));
-        EXPECT_EQ(values(t.get(), "BURI").split(u'|').size(), oneEvent ? 1 : 2) << oneEvent;
-        if (oneEvent) {
-            EXPECT_EQ(t->GetValueAt("BURI.DATE"), QStringLiteral("1950 ; 1960"));
-            EXPECT_EQ(t->GetValueAt("BURI.PLAC"), QStringLiteral("Hof"));
+        EXPECT_EQ(values(t.get(), "BURI").split(u'|').size(), 2) << oneEvent;
+        EXPECT_EQ(t->FindNthChild("BURI", 1)->GetValueAt("PLAC"), QStringLiteral("Hof"));
+    }
+}
+
+// Two dates that cannot be one date keep their facts apart, also where unequal facts are merged
+// into one: a date joined from two is no date. A date that only adds a word to the other is one.
+TEST(RecordMerge, DatesThatCannotBeOneKeepTheirFactsApart)
+{
+    struct Case {
+        const char *target, *source;
+        QStringList dates; ///< the birth dates after the merge
+    };
+    const Case cases[] = {
+        {"1950", "1960", {"1950", "1960"}},
+        {"5.1.1900", "15.1.1900", {"5.1.1900", "15.1.1900"}},
+        {"bet. 1860 and 1865", "abt. 1862", {"bet. 1860 and 1865", "abt. 1862"}},
+        {"1862", "abt. 1862", {"abt. 1862"}},
+        {"12.03.1862", "12.3.1862", {"12.03.1862"}},
+    };
+    for (const bool oneEvent : {true, false}) {
+        OneEventSetting setting(oneEvent);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.target) + " + " + c.source + (oneEvent ? " (one event)" : ""));
+            std::unique_ptr<TMyData> t(BuildNode((QByteArray("0 INDI\n1 BIRT\n2 DATE ") + c.target).constData()));
+            std::unique_ptr<TMyData> s(BuildNode((QByteArray("0 INDI\n1 BIRT\n2 DATE ") + c.source).constData()));
+            // The facts a caller merges directly stay apart as well.
+            EXPECT_EQ(MergeData(CurrentFamily(), t->FindChild("BIRT"), s->FindChild("BIRT")), c.dates.size() == 1);
+            if (c.dates.size() == 1)
+                delete s->FindChild("BIRT");
+            ASSERT_TRUE(MergeData(CurrentFamily(), t.get(), s.get()));
+            QStringList dates;
+            for (int i = 0; TMyData *birth = t->FindNthChild("BIRT", i); ++i)
+                dates << birth->GetValueAt("DATE");
+            EXPECT_EQ(dates, c.dates);
         }
     }
+}
+
+// A date kept as the file wrote it ("abt 1862", which the program does not show so) stays kept so
+// when the merge hands it to the other fact: the file gets it back as read.
+TEST(RecordMerge, ADateTakenOverKeepsTheFormItWasReadIn)
+{
+    std::unique_ptr<TMyData> t(BuildNode("0 INDI\n1 BIRT\n2 DATE 1862"));
+    std::unique_ptr<TMyData> s(BuildNode("0 INDI\n1 BIRT\n2 DATE abt 1862"));
+    MarkVerbatimValue(s->FindChild("BIRT")->FindChild("DATE"));
+    ASSERT_TRUE(MergeData(CurrentFamily(), t.get(), s.get()));
+    const TMyData *date = t->FindChild("BIRT")->FindChild("DATE");
+    EXPECT_EQ(date->GetValue(), QStringLiteral("abt 1862"));
+    EXPECT_TRUE(IsVerbatimValue(date));
 }
 
 TEST(RecordMerge, FixedRulesForSexQualityChangeDateAndTasks)

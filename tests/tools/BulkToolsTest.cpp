@@ -277,7 +277,7 @@ TEST_F(BulkToolsTest, TheSortsClosingNoticeCanBeSwitchedOff)
     });
     form->Item("BearbeitenFamiliesortieren")->trigger();
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
-    EXPECT_EQ(notice, GetLangText("SortFinished"));
+    EXPECT_EQ(notice.trimmed(), GetLangText("SortNothingChanged")) << "one person is in order";
     EXPECT_TRUE(boxOffered);
     EXPECT_FALSE(Settings().Allgemein.EndOfSortInfo);
     EXPECT_EQ(ReadIniInteger("Allgemein", "EndOfSortInfo", 1), 0);

@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace wzhtest
@@ -529,6 +530,59 @@ TEST_F(MergePairTitle, ThePairShowsWhatTellsItsPersonsApart)
     EXPECT_TRUE(odense.contains(QStringLiteral("Odense")) && odense.contains(QStringLiteral("Aarhus")) &&
                 !odense.contains(QStringLiteral("Peder")))
         << odense.toStdString();
+}
+
+} // namespace
+
+namespace
+{
+
+// Two records of one man whose births give dates that cannot be one, merged with "unequal events
+// into one" ticked and saved through File > Save as > GEDCOM: each date stays a GEDCOM date in a
+// birth of its own, with no display word and no date joined into a text.
+TEST_F(MergeProgram, DatesThatCannotBeOneStayTwoDatesInTheFile)
+{
+    const bool oneEvent = Settings().Allgemein.MergeToOneEvent;
+    wzhtest::OpenGedcomLines(*form, folder.path(),
+                             "0 @I1@ INDI\n1 NAME Hans /Ott/\n1 SEX M\n1 BIRT\n2 DATE MAY 1862\n"
+                             "2 PLAC Hof\n1 DEAT\n2 DATE 1 MAY 1930\n0 @I2@ INDI\n1 NAME Hans /Ott/\n1 SEX M\n1 BIRT\n"
+                             "2 DATE abt 1862\n2 PLAC Hof\n1 DEAT\n2 DATE 1 MAY 1930\n"
+                             "0 @U1@ SUBM\n1 NAME Tester\n");
+    TVerschmelzlisteForm &pairWindow = VerschmelzlisteForm();
+    whenShown(&pairWindow, [&] {
+        ASSERT_EQ(pairWindow.Pairs.Count(), 1);
+        pairWindow.cbMergeToOneEvent->setChecked(true);
+        pairWindow.OK->click();
+    });
+    TVerschmelzerForm &report = VerschmelzerForm();
+    whenShown(&report, [&] { report.OK->click(); });
+    {
+        TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
+        form->Item("Verschmelzen")->trigger();
+    }
+    Settings().Allgemein.MergeToOneEvent = oneEvent;
+    ASSERT_EQ(CurrentFamily().Database->GetPersonCount(), 1);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
+
+    const QString target = folder.filePath(QStringLiteral("merged.ged"));
+    {
+        TScriptedFileDialogs dialogs{target};
+        TScriptedMessageBoxes boxes;
+        form->Item("GEDCOMDatei2")->trigger();
+    }
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArrayList births;
+    QByteArray fact;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("1 "))
+            fact = line.mid(2);
+        else if (line.startsWith("2 DATE ") && fact == "BIRT")
+            births << line.mid(7).toUpper();
+    }
+    std::sort(births.begin(), births.end());
+    EXPECT_EQ(births, (QByteArrayList{"ABT 1862", "MAY 1862"}));
 }
 
 } // namespace

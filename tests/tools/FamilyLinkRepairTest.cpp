@@ -194,6 +194,36 @@ bool KeepSexes(TGenderQuestion &question, int, int)
     return true;
 }
 
+// A daughter naming her father's family as her own where its wife's place is free: she is not
+// made his wife, and he keeps his family; only her wrong line goes.
+TEST_F(FamilyLinkRepairTest, AChildNamingItsParentsFamilyIsNotMadeAPartnerOfIt)
+{
+    LoadNamedPersons(db, "0 @I1@ INDI\n1 NAME Vater /A/\n1 SEX M\n1 FAMS @F1@\n"
+                         "0 @I2@ INDI\n1 NAME Tochter /A/\n1 SEX F\n1 FAMC @F1@\n1 FAMS @F1@\n"
+                         "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n");
+    EXPECT_GT(repair.Run(), 0);
+    ASSERT_NE(fam("@F1@"), nullptr) << logText();
+    EXPECT_EQ(fam("@F1@")->GetValueAt("HUSB"), QStringLiteral("@I1@"));
+    EXPECT_TRUE(fam("@F1@")->GetValueAt("WIFE").isEmpty()) << logText();
+    EXPECT_EQ(p("@I2@")->GetFather(), p("@I1@"));
+    EXPECT_EQ(p("@I2@")->GetFamilyCount(), 0);
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Tochter A (@I2@): ist Kind der Familie, nicht ihr Partner: Familienverbindung gelöscht (FAMS @F1@)")))
+        << logText();
+}
+
+// After the import repair changed something, the places are put in step with their records:
+// the event's place gets the record's link and coordinates, the log says so and it counts.
+TEST_F(FamilyLinkRepairTest, PlacesTheRunLinksToTheirRecordsAreLoggedAndCounted)
+{
+    LoadNamedPersons(db, "0 @I1@ INDI\n1 NAME Anna /Hof/\n1 BIRT\n2 PLAC Hof\n3 _LOC @L1@\n3 _LOC @L1@\n"
+                         "0 @L1@ _LOC\n1 NAME Hof\n1 MAP\n2 LATI N50.3\n2 LONG E11.9\n");
+    EXPECT_EQ(repair.Run(), 2) << logText(); // the double reference, and the coordinates
+    EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.PLAC._LOC"), QStringLiteral("@L1@"));
+    EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.PLAC.MAP.LATI"), QStringLiteral("N50.3"));
+    EXPECT_EQ(log.filter(QStringLiteral("mit dem Ortsdatensatz @L1@ verknüpft")).size(), 1) << logText();
+}
+
 TEST_F(FamilyLinkRepairTest, TheRunMendsAnAddedFileAndASecondRunFindsNothing)
 {
     LoadNamedPersons(db, R"(0 @I1@ INDI
@@ -326,8 +356,15 @@ TEST_F(FamilyLinkRepairTest, AParentMarriedByTheChildLosesThatPartnership)
     EXPECT_GT(pass.RepairPartnersAndChildLinks(), 0);
     EXPECT_FALSE(p("@I1@")->IsPartnerOf(p("@I3@")));
     EXPECT_EQ(p("@I1@")->GetMother(), p("@I3@"));
-    EXPECT_TRUE(log.contains(QStringLiteral("Sohn A: hatte eigenes Elternteil geheiratet (Mutter A)")))
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Sohn A: hatte eigenes Elternteil geheiratet (Mutter A), Verbindung gelöscht (@F2@: WIFE @I3@)")))
         << logText();
+    // Only the partnership goes: the family keeps the son and its marriage.
+    ASSERT_NE(fam("@F2@"), nullptr);
+    EXPECT_EQ(fam("@F2@")->GetValueAt("HUSB"), QStringLiteral("@I1@"));
+    EXPECT_EQ(fam("@F2@")->GetValueAt("MARR.DATE"), QStringLiteral("1920"));
+    EXPECT_FALSE(p("@I3@")->FindChildWithValue("FAMS", QStringLiteral("@F2@")));
+    EXPECT_TRUE(CheckLinks(db).isEmpty());
 }
 
 // Sons married to their mothers, with no father: a mother's birth after her son's removes her as

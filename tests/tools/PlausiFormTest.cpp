@@ -27,6 +27,7 @@
 #include "common/TestSupport.h"
 #include "mainwindow/ProgramTestSupport.h"
 #include "model/PersonFixture.h"
+#include "PlausiProgramFixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -171,45 +172,6 @@ TEST_F(PlausiFormTest, ChoosingNeedsALineAndTheRepairButtonNeedsCtrl)
 }
 
 // ---- through the real main window ------------------------------------------------------------
-
-class PlausiProgramTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        InstallQuietProgram();
-        InstallPlausiCommands();
-        mainForm = ShowQuietMainForm();
-        savedKeys = PlausiModifierKeys();
-        // The repair's log lines are read in German.
-        language = LoadedConstantsLanguage();
-        LoadLangConstants(QStringLiteral("German"));
-    }
-    void TearDown() override
-    {
-        if (language.isEmpty())
-            ClearLangConstants();
-        else
-            LoadLangConstants(language);
-        PlausiModifierKeys() = savedKeys;
-        PlausiOpenEditorHook() = nullptr;
-        PlausiForm().ClearProblems();
-        SetFamilyDataChanged(false);
-        mainForm.reset();
-        ReleaseQuietProgram();
-    }
-    QString language;
-    /// Opens a GEDCOM file written from the lines.
-    void Open(const char *lines) { wzhtest::OpenGedcomLines(*mainForm, folder.path(), lines); }
-    void Hold(Qt::KeyboardModifiers keys)
-    {
-        PlausiModifierKeys() = [keys] { return keys; };
-    }
-
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> mainForm;
-    std::function<Qt::KeyboardModifiers()> savedKeys;
-};
 
 const char *const kSiblings = "0 @I1@ INDI\n1 NAME Anna /Alt/\n1 BIRT\n2 DATE 1800\n1 FAMC @F1@\n"
                               "0 @I2@ INDI\n1 NAME Bernd /Alt/\n1 BIRT\n2 DATE 1850\n1 FAMC @F1@\n"

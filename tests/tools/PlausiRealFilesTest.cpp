@@ -9,14 +9,20 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/RecordList.h"
 #include "tools/FamilyLinkRepair.h"
 #include "tools/PlausiCheck.h"
 #include "mainwindow/ProgramFamily.h"
 
+#include "common/BadInputFiles.h"
 #include "common/TestSupport.h"
+#include "model/GedcomFixture.h"
 #include "model/PersonFixture.h"
 
 #include <QFile>
+#include <QHash>
+#include <QScopeGuard>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -222,6 +228,149 @@ TEST_F(PlausiRealFilesTest, EveryFileIsRepairedOnceAndForAll)
         EXPECT_EQ(TFamilyLinkRepair(*CurrentFamily().Database, second, hooks).Run(), 0)
             << second.join(u'\n').toStdString();
     }
+}
+
+/// Every record of the family as its lines, by its xref.
+QHash<QString, QString> RecordTexts(const TAllData &db)
+{
+    QHash<QString, QString> texts;
+    for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
+        const TRecordList *list = db.GetRecordListAt(t);
+        for (int i = 0; list && i < list->Count(); ++i)
+            if (const TMyData *record = list->At(i))
+                texts.insert(QString::fromLatin1(list->XrefAt(i)), wzhtest::DumpNode(record));
+    }
+    return texts;
+}
+
+/// The lines of a record's text, each with the lines below it joined to it.
+QStringList LineBlocks(const QString &text)
+{
+    QStringList blocks;
+    for (const QString &line : text.split(u'\n')) {
+        if (line.startsWith(QLatin1String("0 ")) || line.startsWith(QLatin1String("1 ")) || blocks.isEmpty())
+            blocks << line;
+        else
+            blocks.last() += u'\n' + line;
+    }
+    return blocks;
+}
+
+/// The blocks one of the two texts has more often than the other.
+QStringList ChangedBlocks(const QString &before, const QString &after)
+{
+    QStringList a = LineBlocks(before), b = LineBlocks(after), only;
+    for (const QString &block : std::as_const(a))
+        if (!b.removeOne(block))
+            only << block;
+    return only + b;
+}
+
+/// The name of every person by its xref.
+QHash<QString, QString> PersonNames(const TAllData &db)
+{
+    QHash<QString, QString> names;
+    if (const TRecordList *list = db.GetRecordList("INDI"))
+        for (int i = 0; i < list->Count(); ++i)
+            if (const TPerson *person = db.FindPerson(QByteArrayView(list->XrefAt(i))))
+                names.insert(QString::fromLatin1(list->XrefAt(i)), person->GetPrimaryName());
+    return names;
+}
+
+/// The names a log line may name a record by: its xref, and for a family the names of its
+/// partners and children, for a person its name (also the one it had before).
+QStringList NamesOf(const TAllData &db, const QString &xref, const QHash<QString, QString> &namesBefore)
+{
+    QStringList names{xref, namesBefore.value(xref)};
+    if (const TPerson *person = db.FindPerson(QStringView(xref)))
+        names << person->GetPrimaryName();
+    if (const TMyData *family = db.FindRecord("FAM", QStringView(xref)))
+        for (int i = 0; i < family->GetChildCount(); ++i)
+            if (const TMyData *entry = family->GetChild(i); entry && entry->GetKind() == ValueKind::PersonLink)
+                if (const TPerson *member = db.FindPerson(QStringView(entry->GetValue())))
+                    names << member->GetPrimaryName();
+    names.removeAll(QString());
+    return names;
+}
+
+// The repair on every sample file against its log: each record the repair changed or removed is
+// named by a line of the log, and each line that says it changed something names a record that
+// changed. Headings, counts and cases left for checking by hand claim no change.
+TEST_F(PlausiRealFilesTest, TheRepairLogNamesEveryChangeAndEveryLoggedChangeIsMade)
+{
+    // The public samples, and the files of repairs that went wrong.
+    QStringList files = wzhtest::gedcomFiles();
+    if (files.isEmpty())
+        GTEST_SKIP() << "no sample files";
+    for (const char *name : {"repair_child_in_parents_family.ged", "wzh_five.ged", "repair_changes_unsaid.ged"})
+        if (const QString file = wzhtest::badInputFile(name); !file.isEmpty())
+            files << file;
+    // The lines that claim no change are told apart by their German words.
+    const QString language = LoadedConstantsLanguage();
+    LoadLangConstants(QStringLiteral("German"));
+    const auto restore = qScopeGuard([&language] {
+        if (language.isEmpty())
+            ClearLangConstants();
+        else
+            LoadLangConstants(language);
+    });
+    TFamilyRepairHooks hooks;
+    hooks.AskGenders = [](TGenderQuestion &q, int, int) {
+        q.SameSex = q.Sex1 == q.Sex2;
+        return true;
+    };
+    static const QRegularExpression xrefs(QStringLiteral("@[^@ ]+@"));
+    static const QRegularExpression noClaim(QStringLiteral("^===|von Hand|behalten|vorgenommen\\.$|ins Leere "
+                                                           "gelöscht\\.$|geTRIMt\\.$"));
+    int changedFiles = 0;
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        if (!Load(file))
+            continue;
+        TAllData &db = *CurrentFamily().Database;
+        const QHash<QString, QString> before = RecordTexts(db);
+        const QHash<QString, QString> namesBefore = PersonNames(db);
+        QStringList log;
+        TFamilyLinkRepair(db, log, hooks).Run();
+        const QHash<QString, QString> after = RecordTexts(db);
+        QSet<QString> changed;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (after.value(it.key()) != it.value())
+                changed.insert(it.key());
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (!before.contains(it.key()))
+                changed.insert(it.key());
+        changedFiles += changed.isEmpty() ? 0 : 1;
+        // Only a line that says it changed something accounts for a change.
+        QStringList claims = log;
+        claims.removeIf([](const QString &line) { return noClaim.match(line).hasMatch(); });
+        const QString text = claims.join(u'\n');
+        // A removed record is named by its xref alone; the others also by their persons.
+        QHash<QString, QStringList> names;
+        for (const QString &xref : changed)
+            names.insert(xref, after.contains(xref) ? NamesOf(db, xref, namesBefore) : QStringList{xref});
+        // A line of a record is accounted for when the log names the record, or the record the
+        // line links to (a person's line to a family the log says it joined or removed).
+        for (const QString &xref : changed) {
+            const QStringList &known = names[xref];
+            if (std::any_of(known.begin(), known.end(), [&](const QString &n) { return text.contains(n); }))
+                continue;
+            for (const QString &line : ChangedBlocks(before.value(xref), after.value(xref))) {
+                const QString target = xrefs.match(line.section(u'\n', 0, 0).section(u' ', 1)).captured(0);
+                EXPECT_TRUE(!target.isEmpty() && text.contains(target))
+                    << "unlogged change of " << xref.toStdString() << ": " << line.toStdString();
+            }
+        }
+        for (const QString &line : std::as_const(claims)) {
+            bool shown = false;
+            for (auto m = xrefs.globalMatch(line); m.hasNext() && !shown;)
+                shown = changed.contains(m.next().captured(0));
+            for (auto it = names.cbegin(); it != names.cend() && !shown; ++it)
+                shown = std::any_of(it->begin(), it->end(), [&](const QString &n) { return line.contains(n); });
+            EXPECT_TRUE(shown) << "logged without a change: " << line.toStdString();
+        }
+    }
+    EXPECT_GT(changedFiles, 0);
 }
 
 } // namespace
