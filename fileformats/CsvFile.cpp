@@ -58,6 +58,8 @@ bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode,
     separator = BeginCsvFile(&file, unicode, separator);
 
     TCsvColumns columns = data->CollectCsvTagPaths();
+    const TDateContext dates = family.Dates.Context();
+    columns.Dates = &dates;
     // The persons are numbered for the file; their own numbers come back afterwards.
     const TWorkNumberKeeper keeper(family);
     int maxParents = 0, maxFamilies = 0, maxMedia = 0, number = 0;

@@ -47,6 +47,8 @@
 #include <utility>
 #include <vector>
 
+struct TDateContext;
+
 class QIODevice;
 class TMyData;
 class TOpenFamily;
@@ -76,6 +78,9 @@ private:
 struct TCsvColumns {
     TTagPathList Persons;
     TTagPathList Families;
+    /// The family's date format: dates are written as GEDCOM values, which read back the same in
+    /// any date format. Null: dates as stored.
+    const TDateContext *Dates = nullptr;
     /// The child lines of the families, noted as the header and the rows ask for them.
     mutable TChildLineIndex ChildLines;
 };

@@ -2,13 +2,17 @@
 // person, both built from the same lists so that every row has the header's columns.
 #include "model/CsvExport.h"
 
+#include "foundation/DateSort.h"
+#include "foundation/DisplayDateGedcom.h"
 #include "foundation/FileHelpers.h"
+#include "foundation/GedcomDateDisplay.h"
 #include "foundation/TextUtils.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
 #include "model/TagPath.h"
+#include "model/VerbatimValues.h"
 #include "platform/CodePages.h"
 
 #include <QIODevice>
@@ -63,6 +67,49 @@ QString number(int n)
     return QString::number(n);
 }
 
+// A date as the file carries it: its GEDCOM value, which the import reads back as the same date
+// whatever the date format there. A value the program keeps as text, or one whose GEDCOM form
+// would read back as another date ("28 Jan 1456-1457" as a range), is written as a date phrase,
+// which reads back as that text.
+// The same words, numbers read as numbers ("07" as "7"), case and blanks aside.
+bool sameWords(const QString &a, const QString &b)
+{
+    const auto words = [](const QString &text) {
+        QStringList list = text.toUpper().split(u' ', Qt::SkipEmptyParts);
+        for (QString &word : list) {
+            bool number = false;
+            const int n = word.toInt(&number);
+            if (number)
+                word = QString::number(n);
+        }
+        return list;
+    };
+    return words(a) == words(b);
+}
+
+QString csvDate(const TDateContext *dates, const TMyData *node, const QString &value)
+{
+    if (!dates || value.isEmpty())
+        return value;
+    const bool verbatim = node && IsVerbatimValue(node);
+    const QString shown = verbatim ? GedcomDateToDisplay(*dates, value) : value;
+    const QString meant = DisplayDateToGedcom(*dates, shown);
+    if (!IsDateKeptAsText(*dates, shown)) {
+        const QString readBack =
+            DisplayDateToGedcom(*dates, NormalizeDateEntry(*dates, verbatim ? value : meant));
+        // A value kept as read must read back as its own words, in other blanks at most.
+        if (verbatim ? sameWords(readBack, value) : readBack == meant)
+            return readBack;
+    }
+    return value.startsWith(u'(') ? value : u'(' + value + u')';
+}
+
+bool isDatePath(const QByteArray &path)
+{
+    const QByteArray last = GetTagPathLast(path);
+    return last == "DATE" || last == "_DATE";
+}
+
 // Rule of the tag-path columns: the value of the path in the record, the n-th occurrence of
 // its first step when the path ends in ".n"; a NOTE or SOUR link gives the linked text.
 struct TPathValue {
@@ -73,7 +120,8 @@ struct TPathValue {
     QString value;
 };
 
-TPathValue pathValue(const TMyData *record, const QByteArray &columnPath, bool personRecord)
+TPathValue pathValue(const TMyData *record, const QByteArray &columnPath, bool personRecord,
+                     const TDateContext *dates)
 {
     TPathValue result;
     result.path = columnPath;
@@ -96,6 +144,10 @@ TPathValue pathValue(const TMyData *record, const QByteArray &columnPath, bool p
     if (!result.node)
         return result;
     QString value = result.rest.isEmpty() ? result.node->GetValue() : result.node->GetValueAt(result.rest);
+    if (isDatePath(result.path)) {
+        result.value = csvDate(dates, result.rest.isEmpty() ? result.node : result.node->FindAt(result.rest), value);
+        return result;
+    }
     if (IsXref(value)) {
         const QByteArray linkTag = GetTagPathLast(result.path);
         const TAllData *db = record->GetDatabase();
@@ -123,14 +175,31 @@ const TMyData *childLine(const TPerson &person, int pair, TChildLineIndex &child
     return childLines.Find(person.GetParentFamily(pair), QString::fromLatin1(person.GetXref()));
 }
 
+QByteArray pairPath(const QByteArray &path, int pair)
+{
+    return pair == 0 ? path : path + '.' + QByteArray::number(pair + 1);
+}
+
+// A parents' family without father and mother is named by no parent column: the child's link
+// to it carries the family's id instead ("FAMC", "FAMC.2"), which its siblings share.
+QString parentlessFamilyId(const TPerson &person, int pair)
+{
+    const TMyData *family = person.GetParentFamily(pair);
+    TPerson *father = nullptr, *mother = nullptr;
+    if (family)
+        family->GetPartners(father, mother);
+    return family && !father && !mother ? QString::fromLatin1(family->GetXref()) : QString();
+}
+
 void collectChildLineStatuses(const TPerson &person, TCsvColumns &columns)
 {
     for (int pair = 0; pair < person.CountParentFamilies(); ++pair) {
+        if (!parentlessFamilyId(person, pair).isEmpty())
+            columns.Persons.Add(pairPath("FAMC", pair));
         const TMyData *line = childLine(person, pair, columns.ChildLines);
         for (const char *tag : kChildLineStatusTags) {
             if (line && !line->GetValueAt(tag).isEmpty())
-                columns.Persons.Add("FAMC." + QByteArray(tag) +
-                                    (pair == 0 ? QByteArray() : '.' + QByteArray::number(pair + 1)));
+                columns.Persons.Add(pairPath("FAMC." + QByteArray(tag), pair));
         }
     }
 }
@@ -140,6 +209,8 @@ QString childLineStatus(const TPerson &person, const TPathValue &v, int pair, TC
 {
     if (!v.value.isEmpty() || GetTagPathHead(v.path) != "FAMC")
         return v.value;
+    if (v.rest.isEmpty())
+        return parentlessFamilyId(person, pair);
     const TMyData *line = childLine(person, pair, childLines);
     for (const char *tag : kChildLineStatusTags) {
         if (line && v.rest == tag)
@@ -248,7 +319,7 @@ void TPerson::WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar sep
             field(QString());
             continue;
         }
-        const TPathValue v = pathValue(IndiNode, path, true);
+        const TPathValue v = pathValue(IndiNode, path, true, columns.Dates);
         if (GetTagPathLast(v.path) != "_ALTPATH") {
             field(childLineStatus(*this, v, v.occurrence > 0 ? v.occurrence - 1 : 0, columns.ChildLines));
             continue;
@@ -268,15 +339,17 @@ void TPerson::WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar sep
         personFields(GetPartner(i));
         const TMyData *family = GetFamily(i);
         for (const QByteArray &path : columns.Families.Paths())
-            field(family ? pathValue(family, path, false).value : QString());
+            field(family ? pathValue(family, path, false, columns.Dates).value : QString());
     }
 
     static const char *const mediaPaths[] = {"TITL",      "_DATE",      "FILE", "FILE._ALTPATH",
                                              "FILE.FORM", "FILE._CTYP", "_PRIM"};
     for (int i = 0; i < maxMedia; ++i) {
         const bool exists = IndiNode && IndiNode->GetMediaNode(i);
-        for (const char *path : mediaPaths)
-            field(exists ? IndiNode->GetMediaValueAt(i, path) : QString());
+        for (const char *path : mediaPaths) {
+            const QString value = exists ? IndiNode->GetMediaValueAt(i, path) : QString();
+            field(isDatePath(path) ? csvDate(columns.Dates, nullptr, value) : value);
+        }
     }
     WriteCsvLineEnd(file, unicode);
 }
