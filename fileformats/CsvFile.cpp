@@ -72,7 +72,7 @@ bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode,
     }
     TAllData::WriteCsvHeader(&file, columns, separator, unicode, family.CsvUsesHashRefn, maxFamilies,
                              maxMedia, maxParents);
-    for (TPerson *person = first; person; person = person->GetNext())
+    for (TPerson *person : CsvRowOrder(first, *data, nullptr))
         person->WriteCsvRow(&file, columns, separator, unicode, maxFamilies, maxMedia, maxParents, path);
 
     // A failed write anywhere leaves the old file in place and is reported, never passed as done.

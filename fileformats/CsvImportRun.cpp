@@ -13,6 +13,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
+#include "model/DataSort.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -333,6 +334,9 @@ bool TCsvImportRun::Execute()
     readValuesAndLinks();
     m_file.close();
     guessSexes();
+    // The rows keep each family's children in order, not the persons': they go by name, as the
+    // persons of a GEDCOM file do.
+    SortData(m_family, true, false);
     finishReport();
     ClearDataChanged(m_family);
     return true;

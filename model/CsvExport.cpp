@@ -17,6 +17,10 @@
 
 #include <QIODevice>
 
+#include <functional>
+#include <queue>
+#include <unordered_map>
+
 void WriteCsvField(QIODevice *file, QChar separator, const QString &text, bool unicode)
 {
     if (!file)
@@ -352,4 +356,91 @@ void TPerson::WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar sep
         }
     }
     WriteCsvLineEnd(file, unicode);
+}
+
+// ---- the order of the rows
+
+namespace
+{
+
+// The children of every family as places in the chain, in the family's order.
+std::vector<std::vector<int>> familyChildren(const TAllData &data, const std::unordered_map<const TPerson *, int> &place)
+{
+    std::vector<std::vector<int>> families;
+    const TRecordList *list = data.GetRecordList("FAM");
+    for (int i = 0; list && i < list->Count(); ++i) {
+        const TMyData *family = list->At(i);
+        std::vector<int> children;
+        for (int c = 0; family && c < family->GetChildCount(); ++c) {
+            const TMyData *line = family->GetChild(c);
+            if (line->GetTag() != "CHIL")
+                continue;
+            const auto found = place.find(data.FindPerson(QStringView(line->GetValue())));
+            if (found != place.end() && std::find(children.begin(), children.end(), found->second) == children.end())
+                children.push_back(found->second);
+        }
+        if (children.size() > 1)
+            families.push_back(std::move(children));
+    }
+    return families;
+}
+
+} // namespace
+
+std::vector<TPerson *> CsvRowOrder(TPerson *first, const TAllData &data, int *unordered)
+{
+    std::vector<TPerson *> chain;
+    std::unordered_map<const TPerson *, int> place;
+    for (TPerson *person = first; person; person = person->GetNext()) {
+        place.emplace(person, int(chain.size()));
+        chain.push_back(person);
+    }
+    const std::vector<std::vector<int>> families = familyChildren(data, place);
+    // Each child after its elder sibling; otherwise the chain's order (the smallest place first).
+    std::vector<std::vector<int>> next(chain.size());
+    std::vector<int> before(chain.size(), 0);
+    for (const std::vector<int> &children : families) {
+        for (size_t c = 1; c < children.size(); ++c) {
+            next[size_t(children[c - 1])].push_back(children[c]);
+            ++before[size_t(children[c])];
+        }
+    }
+    std::priority_queue<int, std::vector<int>, std::greater<int>> ready;
+    for (size_t i = 0; i < chain.size(); ++i)
+        if (before[i] == 0)
+            ready.push(int(i));
+    std::vector<TPerson *> rows;
+    std::vector<int> row(chain.size(), -1);
+    size_t scan = 0;
+    while (rows.size() < chain.size()) {
+        int at = -1;
+        if (!ready.empty()) {
+            at = ready.top();
+            ready.pop();
+        } else {
+            // Orders that contradict each other: the first person left goes on.
+            while (row[scan] >= 0)
+                ++scan;
+            at = int(scan);
+        }
+        if (row[size_t(at)] >= 0)
+            continue;
+        row[size_t(at)] = int(rows.size());
+        rows.push_back(chain[size_t(at)]);
+        for (const int n : next[size_t(at)])
+            if (--before[size_t(n)] == 0 && row[size_t(n)] < 0)
+                ready.push(n);
+    }
+    if (unordered) {
+        *unordered = 0;
+        for (const std::vector<int> &children : families) {
+            for (size_t c = 1; c < children.size(); ++c) {
+                if (row[size_t(children[c - 1])] > row[size_t(children[c])]) {
+                    ++*unordered;
+                    break;
+                }
+            }
+        }
+    }
+    return rows;
 }
