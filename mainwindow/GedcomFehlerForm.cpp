@@ -31,6 +31,20 @@ namespace
 
 constexpr int kHelpTopic = 4151;
 
+// The report's lines as the list shows them, one line of text an entry: an entry of line breaks
+// alone ("\n\n" between the parts) is one blank line, an entry of several lines is split.
+QStringList shownLines(const QStringList &lines)
+{
+    QStringList shown;
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty())
+            shown << QString();
+        else
+            shown << line.split(u'\n');
+    }
+    return shown;
+}
+
 } // namespace
 
 TGedcomFehlerForm::TGedcomFehlerForm(QWidget *parent) : TTntForm(parent)
@@ -167,7 +181,7 @@ void TGedcomFehlerForm::FormShow()
                  {Sonstiges, SonstigesList, report.SonstigesList}};
     for (const auto &p : pages) {
         p.list->clear();
-        p.list->addItems(p.lines);
+        p.list->addItems(shownLines(p.lines));
         UpdateListBoxScrollWidth(p.list);
         // "Allgemein" always shows; the other pages only with lines.
         PageControl1->setTabVisible(PageControl1->indexOf(p.page), p.page == Allgemein || !p.lines.isEmpty());
