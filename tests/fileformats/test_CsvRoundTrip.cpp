@@ -8,6 +8,8 @@
 #include "fileformats/CsvFile.h"
 #include "fileformats/FileFormats.h"
 #include "fileformats/GedcomExport.h"
+#include "localisation/LangTexts.h"
+#include "model/CsvLosses.h"
 #include "model/AllData.h"
 #include "model/GedcomTagInfo.h"
 
@@ -63,6 +65,110 @@ protected:
         return readAll(target);
     }
 };
+
+// Two marriages of one couple, a widow's family, orphans, an adopted son with his adoption's
+// family link, an association, a double-dated year, a phrase and two citations on one birth.
+const char *const kEverything = R"(0 HEAD
+1 CHAR UTF-8
+1 GEDC
+2 VERS 5.5.1
+0 @S1@ SOUR
+1 TITL Kirchenbuch
+0 @I1@ INDI
+1 NAME Hans /Alt/
+1 SEX M
+1 BIRT
+2 DATE 28 Jan 1456-1457
+2 SOUR @S1@
+3 PAGE S. 1
+2 SOUR @S1@
+3 PAGE S. 2
+1 DEAT
+2 DATE (im Krieg)
+1 ASSO @I2@
+2 RELA Freundin
+1 _PPEXCLUDE
+1 FAMS @F1@
+0 @I2@ INDI
+1 NAME Berta /Alt/
+1 SEX F
+1 FAMS @F1@
+0 @I3@ INDI
+1 NAME Margaret /Witwe/
+1 SEX F
+1 FAMS @F2@
+0 @I4@ INDI
+1 NAME Karl /Alt/
+1 SEX M
+1 FAMC @F1@
+0 @I5@ INDI
+1 NAME Anton /Alt/
+1 SEX M
+1 FAMC @F1@
+2 PEDI adopted
+1 ADOP
+2 FAMC @F1@
+0 @I6@ INDI
+1 NAME Paul /Waise/
+1 FAMC @F3@
+0 @I7@ INDI
+1 NAME Pia /Waise/
+1 FAMC @F3@
+0 @F1@ FAM
+1 HUSB @I1@
+1 WIFE @I2@
+1 CHIL @I5@
+1 CHIL @I4@
+1 MARR
+2 DATE 1 MAY 1900
+2 TYPE CIVIL
+1 MARR
+2 DATE 2 MAY 1900
+2 TYPE RELI
+0 @F2@ FAM
+1 WIFE @I3@
+1 MARR
+2 DATE BEF SEP 1560
+2 SOUR @S1@
+3 PAGE S. 9
+0 @F3@ FAM
+1 CHIL @I7@
+1 CHIL @I6@
+0 TRLR
+)";
+
+TEST_F(CsvRoundTrip, WhatComesBackAndWhatTheQuestionNames)
+{
+    const QString source = path(QStringLiteral("everything.ged"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kEverything);
+    file.close();
+    ASSERT_GE(ReadFamilyFile(CurrentFamily(), source, false), 0) << shownBoxes();
+    const QString question = DescribeCsvLosses(CurrentFamily());
+    for (const auto &[key, count] : {std::pair("CsvLossFurtherCitations", 1), std::pair("CsvLossLinks", 1),
+                                     std::pair("CsvLossEmptyEntries", 1)})
+        EXPECT_TRUE(question.contains(FormatLangTextInt(key, count))) << key << ": " << question.toStdString();
+    EXPECT_TRUE(question.contains(GetLangText("SOUR"))) << question.toStdString();
+
+    const gedtest::FamilyDifferences d = roundTrip(source);
+    // The citations name the source's title, the second citation, the adoption's family link
+    // (and with it the adoption, which held nothing else) and the empty line are gone: what the
+    // question named, and nothing else. The orphans without sex get the one the import guesses.
+    EXPECT_EQ(d.Lost.join(u'\n'), QStringLiteral("FAM {@I3@}: MARR.SOUR @SOUR@\n"
+                                                  "INDI @I1@: BIRT.SOUR @SOUR@\n"
+                                                  "INDI @I1@: BIRT.SOUR @SOUR@\n"
+                                                  "INDI @I1@: BIRT.SOUR.PAGE S. 2\n"
+                                                  "INDI @I1@: _PPEXCLUDE \n"
+                                                  "INDI @I5@: ADOP \n"
+                                                  "INDI @I5@: ADOP.FAMC {@I1@ @I2@}\n"
+                                                  "SOUR:  \n"
+                                                  "SOUR: TITL Kirchenbuch"));
+    EXPECT_EQ(d.Gained.join(u'\n'), QStringLiteral("FAM {@I3@}: MARR.SOUR Kirchenbuch\n"
+                                                    "INDI @I1@: BIRT.SOUR Kirchenbuch\n"
+                                                    "INDI @I6@: SEX U\n"
+                                                    "INDI @I7@: SEX U"));
+}
 
 TEST_F(CsvRoundTrip, PublicSamplesMeasured)
 {

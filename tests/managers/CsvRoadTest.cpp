@@ -465,15 +465,15 @@ TEST_F(CsvRoadTest, FamiliesWithoutPartnersAndDatesKeptAsTextComeBack)
 {
     if (!RoundTrip("csv_losses.ged"))
         GTEST_SKIP() << "no shared test files";
+    const QString ged = SaveAsGedcom(folder.filePath(QStringLiteral("again.ged")));
+    EXPECT_TRUE(ged.contains(QStringLiteral("2 DATE (28 Jan 1456-1457)"))) << ged.toStdString();
     TPerson *margaret = Named(QStringLiteral("Margaret"));
     ASSERT_NE(margaret, nullptr);
     ASSERT_EQ(margaret->GetFamilyCount(), 1);
-    const QString ged = SaveAsGedcom(folder.filePath(QStringLiteral("again.ged")));
     EXPECT_TRUE(ged.contains(QStringLiteral("1 WIFE ") + QString::fromLatin1(margaret->GetXref()) +
                              QStringLiteral("\n1 MARR\n2 DATE BEF SEP 1560")))
         << ged.toStdString();
     EXPECT_EQ(margaret->GetFamily(0)->GetValueAt("MARR.SOUR.PAGE"), QStringLiteral("p 9"));
-    EXPECT_TRUE(ged.contains(QStringLiteral("2 DATE (28 Jan 1456-1457)"))) << ged.toStdString();
 
     // Siblings without parents stay siblings of one family.
     Open("0 @I1@ INDI\n1 NAME Karl /Waise/\n1 FAMC @F1@\n0 @I2@ INDI\n1 NAME Marie /Waise/\n1 FAMC @F1@\n"
@@ -499,6 +499,26 @@ TEST_F(CsvRoadTest, ChildrenComeBackInTheirFamilysOrder)
     SaveAsCsv(csv);
     OpenCsv(csv);
     EXPECT_EQ(Children(Named(QStringLiteral("Otto"))->GetFamily(0)), entered);
+}
+
+// The question names, with their counts, what the columns cannot carry: the second citation of
+// the birth and the line without value beside the records of other kinds; the one-partner
+// family, which comes back, is not among them. The report after the open shows whole lines.
+TEST_F(CsvRoadTest, TheQuestionNamesWhatTheColumnsCannotCarry)
+{
+    QString question;
+    QStringList report;
+    if (!RoundTrip("csv_losses.ged", &question, &report))
+        GTEST_SKIP() << "no shared test files";
+    for (const QString &named : {FormatLangTextInt("CsvLossFurtherCitations", 1),
+                                 FormatLangTextInt("CsvLossEmptyEntries", 1), GetLangText("SOUR")})
+        EXPECT_TRUE(question.contains(named)) << named.toStdString() << ": " << question.toStdString();
+    EXPECT_FALSE(question.contains(FormatLangTextInt("CsvLossEmptyFamilies", 1))) << question.toStdString();
+    ASSERT_FALSE(report.isEmpty());
+    for (const QByteArray key : {"Ignore_NAME_Row", "AssignmentREFN"})
+        EXPECT_TRUE(report.contains(GetLangText(key))) << key.constData() << ": " << report.join(u'|').toStdString();
+    for (const QString &line : report)
+        EXPECT_FALSE(line.contains(u'\n') || line.contains(u'…')) << line.toStdString();
 }
 
 } // namespace
