@@ -9,9 +9,11 @@
 #include "fileformats/FileFormats.h"
 #include "fileformats/GedcomExport.h"
 #include "localisation/LangTexts.h"
-#include "model/CsvLosses.h"
 #include "model/AllData.h"
+#include "model/CsvLosses.h"
 #include "model/GedcomTagInfo.h"
+#include "model/MyData.h"
+#include "model/RecordList.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -197,3 +199,26 @@ TEST_F(CsvRoundTrip, PublicSamplesMeasured)
 }
 
 } // namespace
+// The coordinates an event's place has itself come back with the event: the question does not
+// name them (nor the place record they also went into); a postal code of the place record alone
+// it names.
+TEST_F(CsvRoundTrip, CoordinatesOfEventPlacesComeBackUnnamed)
+{
+    const QString source = path(QStringLiteral("places.ged"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Berg/\n1 SEX F\n1 BIRT\n2 PLAC Altdorf\n"
+               "3 MAP\n4 LATI N50.1\n4 LONG E8.2\n0 TRLR\n");
+    file.close();
+    ASSERT_GE(ReadFamilyFile(CurrentFamily(), source, false), 0) << shownBoxes();
+    EXPECT_EQ(DescribeCsvLosses(CurrentFamily()), QString());
+    TMyData *place = db.GetRecordList("_LOC") ? db.GetRecordList("_LOC")->At(0) : nullptr;
+    ASSERT_NE(place, nullptr);
+    place->SetValueAt("_POST", QStringLiteral("01234"));
+    EXPECT_EQ(DescribeCsvLosses(CurrentFamily()),
+              GetLangText("CsvPart_LOC") + QStringLiteral(" (") + GetLangText("1DataSet") + QStringLiteral(": ") +
+                  GetLangText("POST") + u')');
+    const gedtest::FamilyDifferences d = roundTrip(source);
+    EXPECT_EQ(d.Lost, QStringList());
+    EXPECT_EQ(d.Gained, QStringList());
+}
