@@ -109,10 +109,19 @@ void countFamilies(const TAllData &data, TCsvLossCounts &counts)
             continue;
         TPerson *husband = nullptr, *wife = nullptr;
         family->GetPartners(husband, wife);
-        if (!husband && !wife && !family->FindChild("CHIL"))
+        // No row names a family of one partner without children or values, nor none at all.
+        bool holds = husband && wife;
+        for (int c = 0; c < family->GetChildCount() && !holds; ++c) {
+            const TMyData *line = family->GetChild(c);
+            holds = line->GetTag() == "CHIL" ||
+                    (line->GetTag() != "HUSB" && line->GetTag() != "WIFE" && holdsValue(line));
+        }
+        if (!holds)
             ++counts.EmptyFamilies;
-        if (husband && wife) {
-            const QString couple = QString::fromLatin1(husband->GetXref() + ' ' + wife->GetXref());
+        // A couple, or one partner, of two families: the partner columns give one.
+        if (husband || wife) {
+            const QString couple = QString::fromLatin1((husband ? husband->GetXref() : QByteArray()) + ' ' +
+                                                       (wife ? wife->GetXref() : QByteArray()));
             if (couples.contains(couple))
                 ++counts.SameCouple;
             couples.insert(couple);
