@@ -4,6 +4,7 @@
 
 #include "model/ModelServices.h"
 #include "model/MyData.h"
+#include "model/NodeUtilities.h"
 #include "model/NodeValue.h"
 #include "model/OpenFamily.h"
 
@@ -480,16 +481,6 @@ QByteArray placeContentKey(const QByteArray &tag)
     return tag == "_POST" ? QByteArray("POST") : tag;
 }
 
-bool holdsAnyValue(const TMyData *node)
-{
-    if (!node->IsValueEmpty())
-        return true;
-    for (int i = 0; i < node->GetChildCount(); ++i)
-        if (holdsAnyValue(node->GetChild(i)))
-            return true;
-    return false;
-}
-
 // The name of a part of the family in the question before a CSV save: a text of that list for
 // the tags whose own text does not say it ("CsvPart_LOC"), else the tag's text, else the tag.
 QString csvPartName(const std::function<QString(const QByteArray &)> &text, const QByteArray &key)
@@ -509,7 +500,7 @@ void collectEventPlaceContents(const TMyData *node, QSet<QString> &carried)
         const TMyData *child = node->GetChild(i);
         if (child->GetTag() == "PLAC") {
             for (int c = 0; c < child->GetChildCount(); ++c) {
-                if (holdsAnyValue(child->GetChild(c)))
+                if (HoldsAnyValue(child->GetChild(c)))
                     carried.insert(child->GetValue() + QLatin1String(" / ") +
                                    QString::fromLatin1(placeContentKey(child->GetChild(c)->GetTag())));
             }
@@ -533,7 +524,7 @@ QString describeRecordContents(const TRecordList &list, const QSet<QString> &car
         for (int c = 0; record && c < record->GetChildCount(); ++c) {
             const TMyData *child = record->GetChild(c);
             const QByteArray key = placeContentKey(child->GetTag());
-            if (key == "NAME" || key == "CHAN" || !holdsAnyValue(child) ||
+            if (key == "NAME" || key == "CHAN" || !HoldsAnyValue(child) ||
                 carried.contains(name + QLatin1String(" / ") + QString::fromLatin1(key)))
                 continue;
             holds = true;

@@ -3,19 +3,19 @@
 // has no column; a link is written only as a note's or a source's text or a person's id.
 #include "model/CsvLosses.h"
 
+#include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/CsvExport.h"
 #include "model/MyData.h"
+#include "model/NodeUtilities.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/RecordList.h"
-#include "foundation/TextUtils.h"
 
 #include <QSet>
 
-#include <map>
 
 namespace
 {
@@ -24,16 +24,6 @@ struct TCsvLossCounts {
     int FurtherCitations = 0, FurtherEntries = 0, Links = 0, FactMedia = 0, EmptyEntries = 0, LinkDetails = 0,
         EmptyFamilies = 0, SameCouple = 0, ChildOrder = 0;
 };
-
-bool holdsValue(const TMyData *node)
-{
-    if (!node->IsValueEmpty())
-        return true;
-    for (int i = 0; i < node->GetChildCount(); ++i)
-        if (holdsValue(node->GetChild(i)))
-            return true;
-    return false;
-}
 
 bool isLinkLine(const QByteArray &tag, bool family)
 {
@@ -61,7 +51,7 @@ void countBelow(const TMyData *node, int level, const TAllData &data, TCsvLossCo
                 ++counts.FactMedia;
             else if (!text && !person && tag != "_LOC")
                 ++counts.Links;
-        } else if (!holdsValue(child)) {
+        } else if (!HoldsAnyValue(child)) {
             ++counts.EmptyEntries;
             continue;
         }
@@ -91,7 +81,7 @@ void countRecord(const TMyData *record, bool family, const TAllData &data, TCsvL
         if (IsXref(value)) {
             if (tag != "NOTE" && tag != "SOUR" && !data.FindPerson(QStringView(value)))
                 ++counts.Links;
-        } else if (!holdsValue(fact)) {
+        } else if (!HoldsAnyValue(fact)) {
             ++counts.EmptyEntries;
             continue;
         }
@@ -114,7 +104,7 @@ void countFamilies(const TAllData &data, TCsvLossCounts &counts)
         for (int c = 0; c < family->GetChildCount() && !holds; ++c) {
             const TMyData *line = family->GetChild(c);
             holds = line->GetTag() == "CHIL" ||
-                    (line->GetTag() != "HUSB" && line->GetTag() != "WIFE" && holdsValue(line));
+                    (line->GetTag() != "HUSB" && line->GetTag() != "WIFE" && HoldsAnyValue(line));
         }
         if (!holds)
             ++counts.EmptyFamilies;
