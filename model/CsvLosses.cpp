@@ -16,7 +16,6 @@
 
 #include <QSet>
 
-
 namespace
 {
 
