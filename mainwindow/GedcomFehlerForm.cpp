@@ -100,7 +100,7 @@ QListWidget *TGedcomFehlerForm::addPage(QWidget *&page, const char *pageName, co
     auto *layout = new QVBoxLayout(page);
     auto *list = new QListWidget(page);
     list->setObjectName(QString::fromLatin1(listName));
-    list->setUniformItemSizes(true);
+    list->setUniformItemSizes(false);
     QFont font = list->font();
     font.setFamily(QStringLiteral("Arial"));
     list->setFont(font);
@@ -182,7 +182,9 @@ void TGedcomFehlerForm::FormShow()
     for (const auto &p : pages) {
         p.list->clear();
         p.list->addItems(shownLines(p.lines));
-        UpdateListBoxScrollWidth(p.list);
+        // Each entry as wide as its line (the entries are not of one size): none is cut, and the
+        // list scrolls sideways to the widest.
+        p.list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         // "Allgemein" always shows; the other pages only with lines.
         PageControl1->setTabVisible(PageControl1->indexOf(p.page), p.page == Allgemein || !p.lines.isEmpty());
     }

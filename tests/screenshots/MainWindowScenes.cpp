@@ -207,6 +207,45 @@ TEST_F(MainWindowScenes, TortureFileImportReportAdjustments)
     SetFormTranslator(previousTranslator);
 }
 
+// The report after a hand-made CSV file whose links failed: every line whole, the blank lines
+// between its parts blank.
+TEST_F(MainWindowScenes, CsvImportReportWithFailedLinks)
+{
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(QStringLiteral("hand-made.csv"));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("REFN;NAME;SURN;SEX;FATH.REFN;MARR.SPOU.REFN.1\r\nI1;Karl Maier;Maier;m;;I9\r\n"
+               "I2;Anna Maier;Maier;w;I7;\r\n");
+    file.close();
+    const QString before = LoadedConstantsLanguage();
+    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
+    for (const QString &language : shots::Languages()) {
+        ASSERT_TRUE(SwitchLanguage(language));
+        SetFamilyDataChanged(false);
+        ASSERT_NO_FATAL_FAILURE(OpenAndShow(csv));
+        ASSERT_TRUE(SwitchLanguage(language));
+        for (const char *page : {"Allgemein", "Ignoriert"}) {
+            QTimer::singleShot(100, [&] {
+                QWidget *dialog = QApplication::activeModalWidget();
+                if (!dialog)
+                    return;
+                if (auto *pages = dialog->findChild<QTabWidget *>()) {
+                    for (int i = 0; i < pages->count(); ++i)
+                        if (pages->widget(i)->objectName() == QLatin1String(page))
+                            pages->setCurrentIndex(i);
+                }
+                shots::ExpectPicture(*dialog, QStringLiteral("csv-report-") + QLatin1String(page) + u'-' + language);
+                dialog->close();
+            });
+            form->Item("GedcomImportReport")->trigger();
+        }
+    }
+    SwitchLanguage(before);
+    SetFormTranslator(previousTranslator);
+}
+
 // The small dialogs at the size they open with: the welcome window and the input mode.
 TEST_F(MainWindowScenes, SmallDialogsAtTheSizeTheyOpenWith)
 {
