@@ -71,10 +71,6 @@ QString number(int n)
     return QString::number(n);
 }
 
-// A date as the file carries it: its GEDCOM value, which the import reads back as the same date
-// whatever the date format there. A value the program keeps as text, or one whose GEDCOM form
-// would read back as another date ("28 Jan 1456-1457" as a range), is written as a date phrase,
-// which reads back as that text.
 // The same words, numbers read as numbers ("07" as "7"), case and blanks aside.
 bool sameWords(const QString &a, const QString &b)
 {
@@ -91,11 +87,12 @@ bool sameWords(const QString &a, const QString &b)
     return words(a) == words(b);
 }
 
-QString csvDate(const TDateContext *dates, const TMyData *node, const QString &value)
+// A date as the file carries it: its GEDCOM value, which the import reads back as the same date
+// whatever the date format there. A value the program keeps as text, or one whose GEDCOM form
+// would read back as another date ("28 Jan 1456-1457" as a range), is written as a date phrase,
+// which reads back as that text.
+QString csvDateOf(const TDateContext *dates, bool verbatim, const QString &value)
 {
-    if (!dates || value.isEmpty())
-        return value;
-    const bool verbatim = node && IsVerbatimValue(node);
     const QString shown = verbatim ? GedcomDateToDisplay(*dates, value) : value;
     const QString meant = DisplayDateToGedcom(*dates, shown);
     if (!IsDateKeptAsText(*dates, shown)) {
@@ -106,6 +103,25 @@ QString csvDate(const TDateContext *dates, const TMyData *node, const QString &v
             return readBack;
     }
     return value.startsWith(u'(') ? value : u'(' + value + u')';
+}
+
+QString csvDate(const TCsvColumns &columns, const TMyData *node, const QString &value)
+{
+    if (!columns.Dates || value.isEmpty())
+        return value;
+    const bool verbatim = node && IsVerbatimValue(node);
+    if (verbatim)
+        return csvDateOf(columns.Dates, true, value);
+    // The dates of a family repeat: each text is read once, within a bound on the memory.
+    constexpr qsizetype MaxKnown = 1 << 16;
+    const auto known = columns.DateTexts.constFind(value);
+    if (known != columns.DateTexts.cend())
+        return *known;
+    const QString written = csvDateOf(columns.Dates, false, value);
+    if (columns.DateTexts.size() >= MaxKnown)
+        columns.DateTexts.clear();
+    columns.DateTexts.insert(value, written);
+    return written;
 }
 
 bool isDatePath(const QByteArray &path)
@@ -125,7 +141,7 @@ struct TPathValue {
 };
 
 TPathValue pathValue(const TMyData *record, const QByteArray &columnPath, bool personRecord,
-                     const TDateContext *dates)
+                     const TCsvColumns &columns)
 {
     TPathValue result;
     result.path = columnPath;
@@ -149,7 +165,7 @@ TPathValue pathValue(const TMyData *record, const QByteArray &columnPath, bool p
         return result;
     QString value = result.rest.isEmpty() ? result.node->GetValue() : result.node->GetValueAt(result.rest);
     if (isDatePath(result.path)) {
-        result.value = csvDate(dates, result.rest.isEmpty() ? result.node : result.node->FindAt(result.rest), value);
+        result.value = csvDate(columns, result.rest.isEmpty() ? result.node : result.node->FindAt(result.rest), value);
         return result;
     }
     if (IsXref(value)) {
@@ -323,7 +339,7 @@ void TPerson::WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar sep
             field(QString());
             continue;
         }
-        const TPathValue v = pathValue(IndiNode, path, true, columns.Dates);
+        const TPathValue v = pathValue(IndiNode, path, true, columns);
         if (GetTagPathLast(v.path) != "_ALTPATH") {
             field(childLineStatus(*this, v, v.occurrence > 0 ? v.occurrence - 1 : 0, columns.ChildLines));
             continue;
@@ -343,7 +359,7 @@ void TPerson::WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar sep
         personFields(GetPartner(i));
         const TMyData *family = GetFamily(i);
         for (const QByteArray &path : columns.Families.Paths())
-            field(family ? pathValue(family, path, false, columns.Dates).value : QString());
+            field(family ? pathValue(family, path, false, columns).value : QString());
     }
 
     static const char *const mediaPaths[] = {"TITL",      "_DATE",      "FILE", "FILE._ALTPATH",
@@ -352,7 +368,7 @@ void TPerson::WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar sep
         const bool exists = IndiNode && IndiNode->GetMediaNode(i);
         for (const char *path : mediaPaths) {
             const QString value = exists ? IndiNode->GetMediaValueAt(i, path) : QString();
-            field(isDatePath(path) ? csvDate(columns.Dates, nullptr, value) : value);
+            field(isDatePath(path) ? csvDate(columns, nullptr, value) : value);
         }
     }
     WriteCsvLineEnd(file, unicode);
