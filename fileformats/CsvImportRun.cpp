@@ -170,6 +170,15 @@ bool SetNthValue(TMyData *owner, const QByteArray &tag, int n, const QByteArray 
     return true;
 }
 
+// A tag as the export writes it: capitals, digits and underscores, not beginning with a digit.
+bool IsTagShapedWord(const QByteArray &text)
+{
+    if (text.size() < 2 || isdigit(uchar(text.front())))
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || isdigit(uchar(c)) || c == '_'; });
+}
+
 // A tag path the import cannot follow: an empty step ("FAM.1..X", ".X") names no node, and a
 // continuation step (CONC, CONT) continues a value rather than naming a node of its own.
 bool IsUnreadableTagPath(const QByteArray &name)
@@ -404,15 +413,20 @@ bool TCsvImportRun::readHeader()
     }
     m_columns.assign(best + 1, Column{});
     const std::vector<QByteArray> texts = SplitCsvFields(header, m_separator);
+    // A file the export wrote (its identifiers named "#REFN") names every fact of a person by its
+    // tag, also a tag the program does not list among a person's ("NUMB").
+    const bool exported = std::any_of(texts.begin(), texts.end(),
+                                      [](const QByteArray &text) { return text.trimmed() == "#REFN"; });
     bool anyRead = false;
     for (int i = 0; i < int(m_columns.size()); ++i) {
         Column &column = m_columns[i];
         const QByteArray text = size_t(i) < texts.size() ? texts[size_t(i)].trimmed() : QByteArray();
         if (text.isEmpty())
             continue;
-        if (IsKnownColumnName(text) && IsUnreadableTagPath(text.toUpper())) {
+        const bool known = IsKnownColumnName(text) || (exported && IsTagShapedWord(text));
+        if (known && IsUnreadableTagPath(text.toUpper())) {
             m_report.IgnoriertList << FormatLangTextIntStr("CsvColumnNotReadable", i + 1, Utf8ToWide(text));
-        } else if (IsKnownColumnName(text)) {
+        } else if (known) {
             column.Name = text.toUpper();
             column.Kind = GetCsvColumnKind(column.Name);
             if (column.Name == "SURN")

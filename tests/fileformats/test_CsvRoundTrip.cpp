@@ -69,7 +69,8 @@ protected:
 };
 
 // Two marriages of one couple, a widow's family, orphans, an adopted son with his adoption's
-// family link, an association, a double-dated year, a phrase and two citations on one birth.
+// family link, an association, a double-dated year, a phrase, two citations on one birth and a
+// fact of another program's tag ("NUMB").
 const char *const kEverything = R"(0 HEAD
 1 CHAR UTF-8
 1 GEDC
@@ -90,6 +91,7 @@ const char *const kEverything = R"(0 HEAD
 1 ASSO @I2@
 2 RELA Freundin
 1 _PPEXCLUDE
+1 NUMB 107
 1 FAMS @F1@
 0 @I2@ INDI
 1 NAME Berta /Alt/
