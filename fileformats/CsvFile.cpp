@@ -58,6 +58,8 @@ bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode,
     separator = BeginCsvFile(&file, unicode, separator);
 
     TCsvColumns columns = data->CollectCsvTagPaths();
+    const TDateContext dates = family.Dates.Context();
+    columns.Dates = &dates;
     // The persons are numbered for the file; their own numbers come back afterwards.
     const TWorkNumberKeeper keeper(family);
     int maxParents = 0, maxFamilies = 0, maxMedia = 0, number = 0;
@@ -70,7 +72,7 @@ bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode,
     }
     TAllData::WriteCsvHeader(&file, columns, separator, unicode, family.CsvUsesHashRefn, maxFamilies,
                              maxMedia, maxParents);
-    for (TPerson *person = first; person; person = person->GetNext())
+    for (TPerson *person : CsvRowOrder(first, *data, nullptr))
         person->WriteCsvRow(&file, columns, separator, unicode, maxFamilies, maxMedia, maxParents, path);
 
     // A failed write anywhere leaves the old file in place and is reported, never passed as done.

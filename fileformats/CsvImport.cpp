@@ -3,6 +3,7 @@
 #include "fileformats/CsvFile.h"
 #include "fileformats/CsvImportRun.h"
 #include "fileformats/FamilyFileState.h"
+#include "fileformats/GedcomImport.h"
 #include "fileformats/ImportReport.h"
 #include "foundation/DateSort.h"
 #include "foundation/FileReaders.h"
@@ -12,6 +13,7 @@
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "localisation/SettingsStore.h"
 #include "model/AllData.h"
 #include "model/FreshFamily.h"
 #include "model/GedcomTagInfo.h"
@@ -415,5 +417,9 @@ bool ImportCsvFile(TOpenFamily &target, const QString &path, bool quiet)
     fresh.MoveIntoTarget();
     SetDataFileName(target, path);
     target.FamilyFilePath = path;
+    // The report of the reading, as after a GEDCOM file (a backup tried as CSV reads quietly).
+    const auto &showReport = GedcomImportHooks().ShowReport;
+    if (!quiet && showReport && ShowAgain(TShowAgainFlag::ShowGedcomReport))
+        showReport();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
+#include "model/DataSort.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -141,10 +142,22 @@ TMyData *NthChildMade(TMyData *owner, const QByteArray &tag, int n)
     return node;
 }
 
+// A step of a path that is a number: the number of a family or a node, never a tag of its own.
+bool HasNumberStep(const QByteArray &path)
+{
+    for (const QByteArray &step : path.split('.')) {
+        if (!step.isEmpty() && std::all_of(step.begin(), step.end(), [](char c) { return isdigit(uchar(c)); }))
+            return true;
+    }
+    return false;
+}
+
 // Value into the n-th (from 1) `tag` node of `owner`, or into its sub-path; false when that node
-// cannot be made (NthChildMade).
+// cannot be made (NthChildMade) or the path would make a node whose tag is a number.
 bool SetNthValue(TMyData *owner, const QByteArray &tag, int n, const QByteArray &subPath, const QString &value)
 {
+    if (HasNumberStep(tag) || HasNumberStep(subPath))
+        return false;
     TMyData *node = NthChildMade(owner, tag, n);
     if (!node)
         return false;
@@ -155,6 +168,15 @@ bool SetNthValue(TMyData *owner, const QByteArray &tag, int n, const QByteArray 
     if (subPath == "FILE")
         node->SetValueAt("FILE.FORM", QFileInfo(value).suffix().toLower());
     return true;
+}
+
+// A tag as the export writes it: capitals, digits and underscores, not beginning with a digit.
+bool IsTagShapedWord(const QByteArray &text)
+{
+    if (text.size() < 2 || isdigit(uchar(text.front())))
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || isdigit(uchar(c)) || c == '_'; });
 }
 
 // A tag path the import cannot follow: an empty step ("FAM.1..X", ".X") names no node, and a
@@ -321,6 +343,9 @@ bool TCsvImportRun::Execute()
     readValuesAndLinks();
     m_file.close();
     guessSexes();
+    // The rows keep each family's children in order, not the persons': they go by name, as the
+    // persons of a GEDCOM file do.
+    SortData(m_family, true, false);
     finishReport();
     ClearDataChanged(m_family);
     return true;
@@ -389,15 +414,20 @@ bool TCsvImportRun::readHeader()
     }
     m_columns.assign(best + 1, Column{});
     const std::vector<QByteArray> texts = SplitCsvFields(header, m_separator);
+    // A file the export wrote (its identifiers named "#REFN") names every fact of a person by its
+    // tag, also a tag the program does not list among a person's ("NUMB").
+    const bool exported = std::any_of(texts.begin(), texts.end(),
+                                      [](const QByteArray &text) { return text.trimmed() == "#REFN"; });
     bool anyRead = false;
     for (int i = 0; i < int(m_columns.size()); ++i) {
         Column &column = m_columns[i];
         const QByteArray text = size_t(i) < texts.size() ? texts[size_t(i)].trimmed() : QByteArray();
         if (text.isEmpty())
             continue;
-        if (IsKnownColumnName(text) && IsUnreadableTagPath(text.toUpper())) {
+        const bool known = IsKnownColumnName(text) || (exported && IsTagShapedWord(text));
+        if (known && IsUnreadableTagPath(text.toUpper())) {
             m_report.IgnoriertList << FormatLangTextIntStr("CsvColumnNotReadable", i + 1, Utf8ToWide(text));
-        } else if (IsKnownColumnName(text)) {
+        } else if (known) {
             column.Name = text.toUpper();
             column.Kind = GetCsvColumnKind(column.Name);
             if (column.Name == "SURN")
@@ -631,6 +661,10 @@ bool TCsvImportRun::applyValue(Record &record, const Column &column, QString val
             if (TPerson *parent = lookUp(record, value))
                 (base.startsWith("FATH") ? record.Fathers : record.Mothers)[n] = parent;
         }
+    } else if (base == "FAMC" && m_idMode) {
+        // The id of a family without parents: the link it names is made once the record is read.
+        if (!value.isEmpty() && NthChildMade(record.Person->GetIndiNode(), "FAMC", n))
+            record.ParentFamilyIds[n] = value;
     } else if (name == "SEX") {
         applySex(record.Person, value);
     } else if (name.startsWith("MARR.") || name.startsWith("FAM.")) {
@@ -672,22 +706,27 @@ bool TCsvImportRun::applyFamilyValue(Record &record, const QByteArray &name, con
     }
     if (rest == "SPOU.NAME") {
         if (!m_idMode)
-            applySpouseByName(record.Person, value);
+            applySpouseByName(record, e, value);
     } else if (rest == "SPOU." + m_idName || (!m_family.CsvUsesHashRefn && rest == "SPOU.REFN")) {
         if (m_idMode)
-            applySpouseById(record.Person, e, lookUp(record, value));
+            applySpouseById(record, e, lookUp(record, value));
     } else {
-        const qsizetype dot = rest.indexOf('.');
-        const QByteArray tag = dot < 0 ? rest : rest.left(dot);
-        return SetNthValue(familyNode(record, e), tag, 1, dot < 0 ? QByteArray() : rest.mid(dot + 1), value);
+        // Behind the family's number, a number at the end selects the n-th node of the first tag
+        // (FAM.1.MARR.DATE.2: the second marriage), as in the person's columns.
+        int n = 1;
+        const QByteArray path = ok && famNumber > 0 ? BaseName(rest, n) : rest;
+        const qsizetype dot = path.indexOf('.');
+        const QByteArray tag = dot < 0 ? path : path.left(dot);
+        return SetNthValue(familyNode(record, e), tag, n, dot < 0 ? QByteArray() : path.mid(dot + 1), value);
     }
     return true;
 }
 
 // The partner named in the record: a person of the file with that full name (four words or more),
 // else a new person of the other sex.
-void TCsvImportRun::applySpouseByName(TPerson *person, const QString &value)
+void TCsvImportRun::applySpouseByName(Record &record, int e, const QString &value)
 {
+    TPerson *person = record.Person;
     TPerson *partner = nullptr;
     if (CountWords(value) >= 4) {
         auto it = m_byChildListName.find(value);
@@ -707,22 +746,20 @@ void TCsvImportRun::applySpouseByName(TPerson *person, const QString &value)
         m_persons.push_back(partner);
     }
     const bool male = person->GetSex() == SexMale;
-    m_data->FindOrCreateFamily(male ? person : partner, male ? partner : person);
+    record.FamilyOf[e] = m_data->FindOrCreateFamily(male ? person : partner, male ? partner : person);
 }
 
-// The partner by identifier (none when it names nobody); the family made with them becomes the
-// person's e-th family.
-void TCsvImportRun::applySpouseById(TPerson *person, int e, TPerson *partner)
+// The partner by identifier; the family made with them becomes the person's e-th family. A
+// partner not found gives a family of the person alone.
+void TCsvImportRun::applySpouseById(Record &record, int e, TPerson *partner)
 {
-    const bool male = person->GetSex() == SexMale;
-    TMyData *made = m_data->FindOrCreateFamily(male ? person : partner, male ? partner : person);
-    int w = -1;
-    for (int f = 0; f < person->GetFamilyCount(); ++f) {
-        if (person->GetFamily(f) == made)
-            w = f + 1;
+    if (!partner) {
+        record.FamilyOf[e] = familyWithoutPartner(record);
+        return;
     }
-    if (w > 0 && w != e && e <= person->GetFamilyCount())
-        person->SwapFamilyLinks(w - 1, e - 1);
+    TPerson *person = record.Person;
+    const bool male = person->GetSex() == SexMale;
+    record.FamilyOf[e] = m_data->FindOrCreateFamily(male ? person : partner, male ? partner : person);
 }
 
 // A value of the person: a path once ("BIRT.DATE"; notes and sources are joined), or numbered
@@ -734,6 +771,8 @@ bool TCsvImportRun::applyPersonValue(TPerson *person, const QByteArray &name, co
     const bool numbered = n > 1 || base != name;
     const QByteArray last = base.mid(base.lastIndexOf('.') + 1);
     if (!numbered) {
+        if (HasNumberStep(name))
+            return false;
         if (last == "NOTE" || last == "SOUR") {
             // Joined in place on a new line: the unknown columns of a record all go into one
             // note, which must not be copied once for every column.
@@ -795,8 +834,10 @@ void TCsvImportRun::finishRecord(Record &record, int lineNumber)
     if (!m_idMode)
         linkParentsByName(record);
     mergeFamilyValues(record);
+    orderFamilies(record);
     if (m_idMode)
         linkParentsById(record);
+    linkParentlessFamilies(record);
     GiveUnnamedParentsAFamily(m_data, person);
     if (record.HadNameParts)
         return;
@@ -857,14 +898,49 @@ void TCsvImportRun::linkParentsByName(Record &record)
     addFamilyChild(parents, record.Person, 1);
 }
 
-// The family values go into the person's families; a couple whose roles contradict their sexes
-// swaps HUSB and WIFE.
+// A family of the record's person without partner that no other family number of the record
+// took (one its children's records made, naming the person as their only parent), else a new one.
+TMyData *TCsvImportRun::familyWithoutPartner(Record &record)
+{
+    TPerson *person = record.Person;
+    for (int f = 0; f < person->GetFamilyCount(); ++f) {
+        TMyData *family = person->GetFamily(f);
+        const bool taken = std::any_of(record.FamilyOf.begin(), record.FamilyOf.end(),
+                                       [family](const auto &entry) { return entry.second == family; });
+        if (family && !taken && !person->GetPartner(f))
+            return family;
+    }
+    const bool male = person->GetSex() == SexMale;
+    return m_data->CreateFamily(male ? person : nullptr, male ? nullptr : person, true);
+}
+
+// The families of the record's numbers stand first among the person's families, in their order.
+void TCsvImportRun::orderFamilies(Record &record)
+{
+    TPerson *person = record.Person;
+    int at = 0;
+    for (const auto &[e, family] : record.FamilyOf) {
+        for (int f = at; f < person->GetFamilyCount(); ++f) {
+            if (person->GetFamily(f) != family)
+                continue;
+            if (f != at)
+                person->SwapFamilyLinks(f, at);
+            ++at;
+            break;
+        }
+    }
+}
+
+// The family values go into the person's families, a family of the person alone where the record
+// names no partner for them; a couple whose roles contradict their sexes swaps HUSB and WIFE.
 void TCsvImportRun::mergeFamilyValues(Record &record)
 {
     for (auto &[e, node] : record.Families) {
-        TMyData *target = record.Person->GetFamily(e - 1);
+        if (!record.FamilyOf[e] && node->GetChildCount() > 0)
+            record.FamilyOf[e] = familyWithoutPartner(record);
+        TMyData *target = record.FamilyOf[e];
         if (!target)
-            continue; // family values of a family the person does not have
+            continue;
         MergeData(m_family, target, node.get());
         TMyData *husband = target->FindNthChild("HUSB", 1);
         TMyData *wife = target->FindNthChild("WIFE", 1);
@@ -892,6 +968,24 @@ void TCsvImportRun::linkParentsById(Record &record)
     for (const auto &[k, parents] : pairs) {
         if (parents.first || parents.second)
             addFamilyChild(m_data->FindOrCreateFamily(parents.first, parents.second), record.Person, k);
+    }
+}
+
+// The parent pairs the record names by a family id alone: the children of one id are siblings in
+// one family without parents.
+void TCsvImportRun::linkParentlessFamilies(Record &record)
+{
+    for (const auto &[n, id] : record.ParentFamilyIds) {
+        TMyData *line = record.Person->GetNthTagNode("FAMC", n - 1);
+        if (!line || !line->IsValueEmpty())
+            continue; // the pair's parents were named after all
+        TMyData *&family = m_parentlessFamilies[id];
+        if (!family)
+            family = m_data->CreateFamily(nullptr, nullptr, true);
+        if (!family)
+            continue;
+        line->SetValue(QString::fromLatin1(family->GetXref()));
+        MoveChildLineStatuses(line, family->AddValueAt("CHIL", QString::fromLatin1(record.Person->GetXref())));
     }
 }
 

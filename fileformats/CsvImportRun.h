@@ -56,6 +56,10 @@ private:
         QLatin1StringView NameAscii;
         std::map<int, TPerson *> Fathers, Mothers;
         std::map<int, std::unique_ptr<TMyData>> Families;
+        /// The family each family number's partner column named (found or made).
+        std::map<int, TMyData *> FamilyOf;
+        /// The id the file gives the family of a parent pair that names no parent ("FAMC.2").
+        std::map<int, QString> ParentFamilyIds;
         QStringList Unresolved;
         bool HadNameParts = false;
         Record();
@@ -78,15 +82,18 @@ private:
     bool applyValue(Record &record, const Column &column, QString value);
     void applySex(TPerson *person, const QString &value);
     bool applyFamilyValue(Record &record, const QByteArray &name, const QString &value);
-    void applySpouseByName(TPerson *person, const QString &value);
-    void applySpouseById(TPerson *person, int e, TPerson *partner);
+    void applySpouseByName(Record &record, int e, const QString &value);
+    void applySpouseById(Record &record, int e, TPerson *partner);
     bool applyPersonValue(TPerson *person, const QByteArray &name, const QString &value);
     TPerson *lookUp(Record &record, const QString &value);
     TMyData *familyNode(Record &record, int e);
     void finishRecord(Record &record, int lineNumber);
     void linkParentsByName(Record &record);
     void mergeFamilyValues(Record &record);
+    TMyData *familyWithoutPartner(Record &record);
+    void orderFamilies(Record &record);
     void linkParentsById(Record &record);
+    void linkParentlessFamilies(Record &record);
     void addFamilyChild(TMyData *family, TPerson *child, int n);
     void guessSexes();
     void finishReport();
@@ -116,6 +123,8 @@ private:
     bool m_indexNames = false;
     std::map<QString, TPerson *> m_byDisplayName, m_byChildListName;
     QHash<QString, TMyData *> m_coupleFamilies;
+    /// The families without parents by the ids the file gives them.
+    QHash<QString, TMyData *> m_parentlessFamilies;
     /// The CHIL lines of the families children were added to, by the children they name.
     TChildLineIndex m_childLines;
     bool m_repairDates = false;

@@ -15,6 +15,7 @@
 #include "localisation/Settings.h"
 #include "localisation/SettingsStore.h"
 #include "model/AllData.h"
+#include "model/CsvLosses.h"
 #include "model/ModelServices.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
@@ -58,8 +59,7 @@ bool askCsvWarning(const QString &text)
 // carry asks first, naming it. False when the user keeps the family from that save.
 bool agreeToCsvLosses(const TOpenFamily &family)
 {
-    const TAllData *db = family.Database;
-    const QString lost = db ? db->DescribeOtherRecordTypes() : QString();
+    const QString lost = DescribeCsvLosses(family);
     return !Settings().Allgemein.ShowCsvWarning || lost.isEmpty() ||
            askCsvWarning(FormatLangTextStr("TooMuchDetailsForCsv", lost));
 }

@@ -31,6 +31,20 @@ namespace
 
 constexpr int kHelpTopic = 4151;
 
+// The report's lines as the list shows them, one line of text an entry: an entry of line breaks
+// alone ("\n\n" between the parts) is one blank line, an entry of several lines is split.
+QStringList shownLines(const QStringList &lines)
+{
+    QStringList shown;
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty())
+            shown << QString();
+        else
+            shown << line.split(u'\n');
+    }
+    return shown;
+}
+
 } // namespace
 
 TGedcomFehlerForm::TGedcomFehlerForm(QWidget *parent) : TTntForm(parent)
@@ -86,7 +100,7 @@ QListWidget *TGedcomFehlerForm::addPage(QWidget *&page, const char *pageName, co
     auto *layout = new QVBoxLayout(page);
     auto *list = new QListWidget(page);
     list->setObjectName(QString::fromLatin1(listName));
-    list->setUniformItemSizes(true);
+    list->setUniformItemSizes(false);
     QFont font = list->font();
     font.setFamily(QStringLiteral("Arial"));
     list->setFont(font);
@@ -169,8 +183,10 @@ void TGedcomFehlerForm::FormShow()
                  {Sonstiges, SonstigesList, report.SonstigesList}};
     for (const auto &p : pages) {
         p.list->clear();
-        p.list->addItems(p.lines);
-        UpdateListBoxScrollWidth(p.list);
+        p.list->addItems(shownLines(p.lines));
+        // Each entry as wide as its line (the entries are not of one size): none is cut, and the
+        // list scrolls sideways to the widest.
+        p.list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         // "Allgemein" always shows; the other pages only with lines.
         PageControl1->setTabVisible(PageControl1->indexOf(p.page), p.page == Allgemein || !p.lines.isEmpty());
     }

@@ -4,6 +4,7 @@
 
 #include "model/ModelServices.h"
 #include "model/MyData.h"
+#include "model/NodeUtilities.h"
 #include "model/NodeValue.h"
 #include "model/OpenFamily.h"
 
@@ -480,16 +481,6 @@ QByteArray placeContentKey(const QByteArray &tag)
     return tag == "_POST" ? QByteArray("POST") : tag;
 }
 
-bool holdsAnyValue(const TMyData *node)
-{
-    if (!node->IsValueEmpty())
-        return true;
-    for (int i = 0; i < node->GetChildCount(); ++i)
-        if (holdsAnyValue(node->GetChild(i)))
-            return true;
-    return false;
-}
-
 // The name of a part of the family in the question before a CSV save: a text of that list for
 // the tags whose own text does not say it ("CsvPart_LOC"), else the tag's text, else the tag.
 QString csvPartName(const std::function<QString(const QByteArray &)> &text, const QByteArray &key)
@@ -501,20 +492,46 @@ QString csvPartName(const std::function<QString(const QByteArray &)> &text, cons
     return name.isEmpty() ? QString::fromLatin1(key) : name;
 }
 
-// What the records hold beside their names (and change stamps), each kind named once, in order
-// of first appearance.
-QString describeRecordContents(const TRecordList &list,
-                               const std::function<QString(const QByteArray &)> &text)
+// What the places of the events carry themselves, as "place name / key" (their coordinates,
+// "Altdorf / MAP"): it stays with the events in any file.
+void collectEventPlaceContents(const TMyData *node, QSet<QString> &carried)
+{
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        const TMyData *child = node->GetChild(i);
+        if (child->GetTag() == "PLAC") {
+            for (int c = 0; c < child->GetChildCount(); ++c) {
+                if (HoldsAnyValue(child->GetChild(c)))
+                    carried.insert(child->GetValue() + QLatin1String(" / ") +
+                                   QString::fromLatin1(placeContentKey(child->GetChild(c)->GetTag())));
+            }
+        }
+        collectEventPlaceContents(child, carried);
+    }
+}
+
+// What the records hold beside their names (and change stamps) and the events' places do not
+// carry, each kind named once, in order of first appearance.
+// `count` gets the number of records holding such a thing.
+QString describeRecordContents(const TRecordList &list, const QSet<QString> &carried,
+                               const std::function<QString(const QByteArray &)> &text, int &count)
 {
     QList<QByteArray> keys;
+    count = 0;
     for (int i = 0; i < list.Count(); ++i) {
         const TMyData *record = list.At(i);
+        const QString name = record ? record->GetValueAt("NAME") : QString();
+        bool holds = false;
         for (int c = 0; record && c < record->GetChildCount(); ++c) {
             const TMyData *child = record->GetChild(c);
             const QByteArray key = placeContentKey(child->GetTag());
-            if (key != "NAME" && key != "CHAN" && !keys.contains(key) && holdsAnyValue(child))
+            if (key == "NAME" || key == "CHAN" || !HoldsAnyValue(child) ||
+                carried.contains(name + QLatin1String(" / ") + QString::fromLatin1(key)))
+                continue;
+            holds = true;
+            if (!keys.contains(key))
                 keys << key;
         }
+        count += holds ? 1 : 0;
     }
     QString result;
     for (const QByteArray &key : keys)
@@ -534,20 +551,28 @@ QString TAllData::DescribeOtherRecordTypes(TLangTextFunction langText) const
         const QByteArray &type = list->GetType();
         if (type == "INDI" || type == "FAM" || type == "HEAD")
             continue;
-        const int n = list->Count();
+        int n = list->Count();
+        // Place records are named with what they hold that their events do not carry (the
+        // name stays in the events, and so do the coordinates an event's place has itself).
+        QString contents;
+        if (type == "_LOC") {
+            QSet<QString> carried;
+            for (const char *owners : {"INDI", "FAM"}) {
+                const TRecordList *records = GetRecordList(owners);
+                for (int i = 0; records && i < records->Count(); ++i)
+                    if (const TMyData *record = records->At(i))
+                        collectEventPlaceContents(record, carried);
+            }
+            contents = describeRecordContents(*list, carried, text, n);
+        }
         if (n == 0)
             continue;
-        // Place records are named with what they hold: their names stay in the events.
-        const bool places = type == "_LOC";
         const QString name = csvPartName(text, type);
         QString count = n == 1     ? text("1DataSet")
                         : langText ? langText("XDataSets").replace(QLatin1String("%d"), QString::number(n))
                                    : FormatLangTextInt("XDataSets", n);
-        if (places) {
-            const QString contents = describeRecordContents(*list, text);
-            if (!contents.isEmpty())
-                count += QLatin1String(": ") + contents;
-        }
+        if (!contents.isEmpty())
+            count += QLatin1String(": ") + contents;
         result = JoinWithComma(result, name + QLatin1String(" (") + count + QLatin1Char(')'));
     }
     return result;

@@ -36,6 +36,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -46,6 +47,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+struct TDateContext;
 
 class QIODevice;
 class TMyData;
@@ -76,6 +79,11 @@ private:
 struct TCsvColumns {
     TTagPathList Persons;
     TTagPathList Families;
+    /// The family's date format: dates are written as GEDCOM values, which read back the same in
+    /// any date format. Null: dates as stored.
+    const TDateContext *Dates = nullptr;
+    /// The dates as written, by their stored text (kept values apart), read once each.
+    mutable QHash<QString, QString> DateTexts;
     /// The child lines of the families, noted as the header and the rows ask for them.
     mutable TChildLineIndex ChildLines;
 };

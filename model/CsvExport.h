@@ -4,7 +4,11 @@
 #include <QChar>
 #include <QString>
 
+#include <vector>
+
 class QIODevice;
+class TAllData;
+class TPerson;
 
 /// Writes the separator (unless it is 0), then the text as a CSV field: enclosed in double
 /// quotes with inner quotes doubled and every line break (CR LF, LF or CR) as CR LF. The
@@ -17,3 +21,9 @@ inline void WriteCsvLineEnd(QIODevice *file, bool unicode)
 {
     WriteCsvField(file, QChar(), QStringLiteral("\r\n"), unicode);
 }
+
+/// The persons from `first` on in the order a CSV file lists them: the chain's order, but the
+/// children of each family in the family's order, which the import, adding children in the order
+/// of their rows, keeps. `unordered` (may be null) gets the number of families whose child order
+/// no order of rows keeps (children of two families in opposite orders).
+std::vector<TPerson *> CsvRowOrder(TPerson *first, const TAllData &data, int *unordered);

@@ -270,3 +270,13 @@ bool IsPairInPairLists(const TPerson *a, const TPerson *b, const TPersonList *li
     }
     return false;
 }
+
+bool HoldsAnyValue(const TMyData *node)
+{
+    if (!node->IsValueEmpty())
+        return true;
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        if (HoldsAnyValue(node->GetChild(i)))
+            return true;
+    return false;
+}

@@ -67,3 +67,6 @@ QString MediaFileValue(const TMyData *mediaNode);
 /// order; false when a list is missing.
 bool IsPairInPairLists(const TPerson *a, const TPerson *b, const TPersonList *listA,
                        const TPersonList *listB);
+
+/// True when the node or a node below it holds a value.
+bool HoldsAnyValue(const TMyData *node);

@@ -322,7 +322,104 @@ void listLost(const Counts &before, const Counts &after, const QString &record, 
     }
 }
 
+/// The key a family is found again by: its partners, else its children, numbered when two
+/// families share it.
+QHash<QByteArray, QString> familyKeys(const std::vector<Record> &records)
+{
+    QHash<QByteArray, QString> keys;
+    std::map<QString, int> seen;
+    for (const Record &record : records) {
+        if (record.Type != "FAM" || record.Xref.isEmpty())
+            continue;
+        QStringList partners, children;
+        for (const Entry &entry : record.Entries) {
+            if (entry.Path == "HUSB" || entry.Path == "WIFE")
+                partners << entry.Value;
+            else if (entry.Path == "CHIL")
+                children << entry.Value;
+        }
+        partners.sort();
+        children.sort();
+        QString key = partners.isEmpty() ? QStringLiteral("children ") + children.join(u' ')
+                                         : partners.join(u' ');
+        if (const int n = seen[key]++; n > 0)
+            key += QStringLiteral(" #%1").arg(n + 1);
+        keys.insert(record.Xref, u'{' + key + u'}');
+    }
+    return keys;
+}
+
+void countFamilyLines(Counts &counts, const Record &record, const QHash<QByteArray, QByteArray> &types,
+                      const QHash<QByteArray, QString> &families)
+{
+    QStringList children;
+    for (const Entry &entry : record.Entries) {
+        QString value = entry.Value;
+        if (value.size() > 2 && value.startsWith(u'@') && value.endsWith(u'@') && !value.contains(u' ')) {
+            const QByteArray xref = value.toUtf8();
+            const QByteArray type = types.value(xref, QByteArrayLiteral("?"));
+            value = type == "INDI"  ? value
+                    : type == "FAM" ? families.value(xref)
+                                    : u'@' + QString::fromLatin1(type) + u'@';
+        }
+        if (lastTag(entry.Path) == "DATE" || lastTag(entry.Path) == "_DATE") {
+            // The same date in other blanks or with a day of two digits, and a text kept as a date phrase, say the same.
+            static const QRegularExpression leadingZeros(QStringLiteral("\\b0+(?=\\d)"));
+            value = value.simplified().remove(leadingZeros);
+            if (value.startsWith(u'(') && value.endsWith(u')'))
+                value = value.mid(1, value.size() - 2).simplified();
+        }
+        if (entry.Path == "CHIL")
+            children << value;
+        ++counts[QString::fromUtf8(entry.Path) + u' ' + value];
+    }
+    if (children.size() > 1)
+        ++counts[QStringLiteral("CHIL order ") + children.join(u' ')];
+}
+
 } // namespace
+
+FamilyDifferences CompareFamilyGedcoms(const QByteArray &before, const QByteArray &after)
+{
+    struct Side {
+        std::vector<Record> records;
+        QHash<QByteArray, QByteArray> types;
+        QHash<QByteArray, QString> families;
+        std::map<QString, Counts> byRecord;
+    };
+    Side sides[2];
+    const QByteArray *files[2] = {&before, &after};
+    for (int s = 0; s < 2; ++s) {
+        Side &side = sides[s];
+        side.records = recordsOf(*files[s]);
+        for (Record &record : side.records)
+            normalise(record, false);
+        side.types = typesOf(side.records);
+        side.families = familyKeys(side.records);
+        for (const Record &record : side.records) {
+            // Persons by id, families by key; records of other kinds are compared as one heap
+            // of their type, since a CSV file gives them new ids.
+            const QString name = record.Type == "INDI"  ? QString::fromLatin1("INDI " + record.Xref)
+                                 : record.Type == "FAM" ? QStringLiteral("FAM ") + side.families.value(record.Xref)
+                                                        : QString::fromLatin1(record.Type);
+            countFamilyLines(side.byRecord[name], record, side.types, side.families);
+        }
+    }
+    FamilyDifferences result;
+    const auto differ = [&](const Side &from, const Side &to, QStringList &out, bool counted) {
+        for (const auto &[name, counts] : from.byRecord) {
+            const auto other = to.byRecord.find(name);
+            LostLines lines;
+            listLost(counts, other == to.byRecord.end() ? Counts() : other->second, name, lines);
+            out << lines.Lines;
+            if (counted)
+                result.Compared += lines.Compared;
+        }
+    };
+    differ(sides[0], sides[1], result.Lost, true);
+    differ(sides[1], sides[0], result.Gained, false);
+    return result;
+}
 
 LostLines CompareGedcomLines(const QByteArray &original, const QByteArray &written)
 {

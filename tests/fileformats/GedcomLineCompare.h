@@ -21,4 +21,16 @@ struct LostLines {
 
 LostLines CompareGedcomLines(const QByteArray &original, const QByteArray &written);
 
+/// Two files the program wrote of one family, compared line by line: persons by their ids,
+/// families by their partners (or, without partners, by their children), pointers to persons by
+/// id, to families by those partners, to other records by the record's type. Each family's
+/// children are compared in their order too ("CHIL order"). Lost are the lines `before` has and
+/// `after` lacks, Gained the other way round.
+struct FamilyDifferences {
+    QStringList Lost, Gained;
+    qsizetype Compared = 0;
+};
+
+FamilyDifferences CompareFamilyGedcoms(const QByteArray &before, const QByteArray &after);
+
 } // namespace gedtest

@@ -400,6 +400,8 @@ TEST_F(CsvImportTest, ALongNameReadsAsAShortOneDoes)
                 shape.header + "\r\n" + shape.before + given + " Viel" + shape.after + "\r\n";
             ASSERT_TRUE(importText(text)) << shape.what;
             TPerson *person = GetFirstPersonInChain(CurrentFamily());
+            if (person && person->GetValueAt("NAME.GIVN") == u"Eva")
+                person = person->GetNext(); // the persons go by name, the partner Eva Huber first
             ASSERT_TRUE(person) << shape.what;
             const QString expected =
                 QString::fromUtf8(shape.before.endsWith(' ') ? shape.before + given : given);

@@ -6,6 +6,7 @@
 #include "common/BadInputFiles.h"
 #include "editor/EditorCommands.h"
 #include "editor/EingabeForm.h"
+#include "mainwindow/GedcomFehlerForm.h"
 #include "foundation/DateTriples.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
@@ -27,6 +28,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -85,19 +88,87 @@ protected:
         EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
     }
     /// File → Open → CSV of the path in place of the family (which the CSV file was made of, so
-    /// its changes are not saved first).
-    void OpenCsv(const QString &path)
+    /// its changes are not saved first). The import report shows and is closed with OK; its
+    /// lines as the list shows them go to `report`.
+    void OpenCsv(const QString &path, QStringList *report = nullptr)
+    {
+        SetFamilyDataChanged(false);
+        TScriptedMessageBoxes boxes;
+        TScriptedFileDialogs dialogs{path};
+        // The quiet program keeps the report away; a user sees it after every open.
+        StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, true);
+        {
+            TDialogGuard guard;
+            guard.Expect<TGedcomFehlerForm>([report](TGedcomFehlerForm *window) {
+                for (QListWidget *list : {window->AllgemeinList, window->IgnoriertList}) {
+                    for (int i = 0; report && i < list->count(); ++i)
+                        *report << list->item(i)->text();
+                }
+                window->OK->click();
+            });
+            form->Item("CSVDatei2")->trigger();
+        }
+        StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, false);
+        EXPECT_EQ(dialogs.Count(), 1);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+        ASSERT_EQ(OpenFamilyFileName(), path);
+    }
+    /// File → Open → GEDCOM of a file (its import report answered).
+    void OpenGedcom(const QString &path)
     {
         SetFamilyDataChanged(false);
         TScriptedMessageBoxes boxes;
         TScriptedFileDialogs dialogs{path};
         {
             TDialogGuard guard;
-            form->Item("CSVDatei2")->trigger();
+            guard.Expect<TGedcomFehlerForm>([](TGedcomFehlerForm *window) { window->OK->click(); },
+                                            TDialogGuard::Any);
+            form->Item("GEDCOMDatei1")->trigger();
         }
-        EXPECT_EQ(dialogs.Count(), 1);
         EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
         ASSERT_EQ(OpenFamilyFileName(), path);
+    }
+    /// File → Save as → GEDCOM into the path; the text written.
+    QString SaveAsGedcom(const QString &path)
+    {
+        CurrentFamily().Database->SetSubmitter(QStringLiteral("Hans Forscher"));
+        TScriptedMessageBoxes boxes;
+        TScriptedFileDialogs dialogs{path};
+        {
+            TDialogGuard guard;
+            form->Item("GEDCOMDatei2")->trigger();
+        }
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+        return QString::fromUtf8(Bytes(path)).remove(u'\r');
+    }
+    /// A reproducer of the shared bad-input files saved as CSV (the question answered Yes) and
+    /// opened again; false when the shared files are missing.
+    bool RoundTrip(const char *name, QString *question = nullptr, QStringList *report = nullptr)
+    {
+        const QString ged = wzhtest::badInputFile(name);
+        if (ged.isEmpty())
+            return false;
+        OpenGedcom(ged);
+        const QString csv = folder.filePath(QStringLiteral("family.csv"));
+        QString asked;
+        SaveAsCsv(csv, &asked);
+        if (question)
+            *question = asked;
+        OpenCsv(csv, report);
+        return true;
+    }
+    /// The children of the family as given names, in its order.
+    static QStringList Children(const TMyData *family)
+    {
+        QStringList names;
+        for (int i = 0; family && i < family->GetChildCount(); ++i) {
+            const TMyData *line = family->GetChild(i);
+            if (const TPerson *child = line->GetTag() == "CHIL"
+                                           ? CurrentFamily().Database->FindPerson(QStringView(line->GetValue()))
+                                           : nullptr)
+                names << child->GetValueAt("NAME.GIVN");
+        }
+        return names;
     }
     /// The person of the given names.
     static TPerson *Named(const QString &given)
@@ -367,6 +438,87 @@ TEST_F(CsvRoadTest, WhatACsvFileCannotHoldIsNamedBeforeTheSaveAndTheRestComesBac
     EXPECT_EQ(marriage->GetValueAt("MARR.PLAC"), QStringLiteral("Altdorf"));
     EXPECT_EQ(marriage->GetValueAt("MARR._WITN"), QStringLiteral("Fritz Zeuge"));
     EXPECT_EQ(ShownStatuses(Named(QStringLiteral("Sabine"))), kAdoptedByBoth);
+}
+
+// A couple married twice (civil and religious): both marriages come back as marriages of their
+// own, and no line is written whose tag is a number.
+TEST_F(CsvRoadTest, TheSecondMarriageOfACoupleComesBackAsAMarriage)
+{
+    if (!RoundTrip("csv_second_marriage.ged"))
+        GTEST_SKIP() << "no shared test files";
+    const TMyData *family = Named(QStringLiteral("Hans"))->GetFamily(0);
+    ASSERT_NE(family, nullptr);
+    QStringList marriages;
+    for (int i = 0; const TMyData *marriage = family->FindNthChild("MARR", i); ++i)
+        marriages << marriage->GetValueAt("TYPE") + u' ' + marriage->GetValueAt("PLAC");
+    EXPECT_EQ(marriages, QStringList({"CIVIL Hamburg", "RELI Hamburg"}));
+    const QString ged = SaveAsGedcom(folder.filePath(QStringLiteral("again.ged")));
+    EXPECT_TRUE(ged.contains(QStringLiteral("1 MARR\n2 DATE 2 MAY 1900\n2 PLAC Hamburg\n2 TYPE RELI")))
+        << ged.toStdString();
+    static const QRegularExpression numberTag(QStringLiteral("(^|\n)\\d+ \\d+( |\n)"));
+    EXPECT_FALSE(ged.contains(numberTag)) << ged.toStdString();
+}
+
+// A widow's family without husband (a marriage with a citation) and a family of children alone
+// come back; so does a date of two years, as its text.
+TEST_F(CsvRoadTest, FamiliesWithoutPartnersAndDatesKeptAsTextComeBack)
+{
+    if (!RoundTrip("csv_losses.ged"))
+        GTEST_SKIP() << "no shared test files";
+    const QString ged = SaveAsGedcom(folder.filePath(QStringLiteral("again.ged")));
+    EXPECT_TRUE(ged.contains(QStringLiteral("2 DATE (28 Jan 1456-1457)"))) << ged.toStdString();
+    TPerson *margaret = Named(QStringLiteral("Margaret"));
+    ASSERT_NE(margaret, nullptr);
+    ASSERT_EQ(margaret->GetFamilyCount(), 1);
+    EXPECT_TRUE(ged.contains(QStringLiteral("1 WIFE ") + QString::fromLatin1(margaret->GetXref()) +
+                             QStringLiteral("\n1 MARR\n2 DATE BEF SEP 1560")))
+        << ged.toStdString();
+    EXPECT_EQ(margaret->GetFamily(0)->GetValueAt("MARR.SOUR.PAGE"), QStringLiteral("p 9"));
+
+    // Siblings without parents stay siblings of one family.
+    Open("0 @I1@ INDI\n1 NAME Karl /Waise/\n1 FAMC @F1@\n0 @I2@ INDI\n1 NAME Marie /Waise/\n1 FAMC @F1@\n"
+         "0 @F1@ FAM\n1 CHIL @I1@\n1 CHIL @I2@");
+    const QString csv = folder.filePath(QStringLiteral("orphans.csv"));
+    SaveAsCsv(csv);
+    OpenCsv(csv);
+    ASSERT_NE(Named(QStringLiteral("Karl")), nullptr);
+    const TMyData *family = Named(QStringLiteral("Karl"))->GetParentFamily(0);
+    EXPECT_EQ(Children(family), QStringList({"Karl", "Marie"}));
+}
+
+// Children entered in an order other than their names' come back in that order.
+TEST_F(CsvRoadTest, ChildrenComeBackInTheirFamilysOrder)
+{
+    Open("0 @I1@ INDI\n1 NAME Otto /Alt/\n1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Berta /Alt/\n1 SEX F\n"
+         "1 FAMS @F1@\n0 @I3@ INDI\n1 NAME Karl /Alt/\n1 FAMC @F1@\n0 @I4@ INDI\n1 NAME Marie /Alt/\n1 FAMC @F1@\n"
+         "0 @I5@ INDI\n1 NAME Heinrich /Alt/\n1 FAMC @F1@\n0 @I6@ INDI\n1 NAME Emma /Alt/\n1 FAMC @F1@\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n1 CHIL @I5@\n1 CHIL @I6@");
+    const QStringList entered{"Karl", "Marie", "Heinrich", "Emma"};
+    ASSERT_EQ(Children(Named(QStringLiteral("Otto"))->GetFamily(0)), entered);
+    const QString csv = folder.filePath(QStringLiteral("family.csv"));
+    SaveAsCsv(csv);
+    OpenCsv(csv);
+    EXPECT_EQ(Children(Named(QStringLiteral("Otto"))->GetFamily(0)), entered);
+}
+
+// The question names, with their counts, what the columns cannot carry: the second citation of
+// the birth and the line without value beside the records of other kinds; the one-partner
+// family, which comes back, is not among them. The report after the open shows whole lines.
+TEST_F(CsvRoadTest, TheQuestionNamesWhatTheColumnsCannotCarry)
+{
+    QString question;
+    QStringList report;
+    if (!RoundTrip("csv_losses.ged", &question, &report))
+        GTEST_SKIP() << "no shared test files";
+    for (const QString &named : {FormatLangTextInt("CsvLossFurtherCitations", 1),
+                                 FormatLangTextInt("CsvLossEmptyEntries", 1), GetLangText("SOUR")})
+        EXPECT_TRUE(question.contains(named)) << named.toStdString() << ": " << question.toStdString();
+    EXPECT_FALSE(question.contains(FormatLangTextInt("CsvLossEmptyFamilies", 1))) << question.toStdString();
+    ASSERT_FALSE(report.isEmpty());
+    for (const QByteArray key : {"Ignore_NAME_Row", "AssignmentREFN"})
+        EXPECT_TRUE(report.contains(GetLangText(key))) << key.constData() << ": " << report.join(u'|').toStdString();
+    for (const QString &line : report)
+        EXPECT_FALSE(line.contains(u'\n') || line.contains(u'…')) << line.toStdString();
 }
 
 } // namespace

@@ -177,6 +177,23 @@ TEST_F(MainWindowScenes, QueenOpenWithPropertiesAndImportReport)
 
 // The torture file's import report on its "Anpassungen" page: the name whose NAME line gave way
 // to its parts, among the other adjustments. The report speaks the language it was read in.
+// Takes the picture of the import report on its page once the window shows, then closes it.
+static void SnapReportPage(const QString &page, const QString &picture)
+{
+    QTimer::singleShot(100, [page, picture] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        if (auto *pages = dialog->findChild<QTabWidget *>()) {
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->widget(i)->objectName() == page)
+                    pages->setCurrentIndex(i);
+        }
+        shots::ExpectPicture(*dialog, picture);
+        dialog->close();
+    });
+}
+
 TEST_F(MainWindowScenes, TortureFileImportReportAdjustments)
 {
     const QString torture = wzhtest::gedcomDir() + QStringLiteral("/torture55/TGC551.ged");
@@ -190,19 +207,36 @@ TEST_F(MainWindowScenes, TortureFileImportReportAdjustments)
         SetFamilyDataChanged(false);
         ASSERT_NO_FATAL_FAILURE(OpenAndShow(torture));
         ASSERT_TRUE(SwitchLanguage(language)); // the report window, made while opening, too
-        QTimer::singleShot(100, [&] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            if (!dialog)
-                return;
-            if (auto *pages = dialog->findChild<QTabWidget *>()) {
-                for (int page = 0; page < pages->count(); ++page)
-                    if (pages->widget(page)->objectName() == QLatin1String("Ersetzt"))
-                        pages->setCurrentIndex(page);
-            }
-            shots::ExpectPicture(*dialog, QStringLiteral("import-adjustments-") + language);
-            dialog->close();
-        });
+        SnapReportPage(QStringLiteral("Ersetzt"), QStringLiteral("import-adjustments-") + language);
         form->Item("GedcomImportReport")->trigger();
+    }
+    SwitchLanguage(before);
+    SetFormTranslator(previousTranslator);
+}
+
+// The report after a hand-made CSV file whose links failed: every line whole, the blank lines
+// between its parts blank.
+TEST_F(MainWindowScenes, CsvImportReportWithFailedLinks)
+{
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(QStringLiteral("hand-made.csv"));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("REFN;NAME;SURN;SEX;FATH.REFN;MARR.SPOU.REFN.1\r\nI1;Karl Maier;Maier;m;;I9\r\n"
+               "I2;Anna Maier;Maier;w;I7;\r\n");
+    file.close();
+    const QString before = LoadedConstantsLanguage();
+    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
+    for (const QString &language : shots::Languages()) {
+        ASSERT_TRUE(SwitchLanguage(language));
+        SetFamilyDataChanged(false);
+        ASSERT_NO_FATAL_FAILURE(OpenAndShow(csv));
+        ASSERT_TRUE(SwitchLanguage(language));
+        for (const QString page : {QStringLiteral("Allgemein"), QStringLiteral("Ignoriert")}) {
+            SnapReportPage(page, QStringLiteral("csv-report-") + page + u'-' + language);
+            form->Item("GedcomImportReport")->trigger();
+        }
     }
     SwitchLanguage(before);
     SetFormTranslator(previousTranslator);

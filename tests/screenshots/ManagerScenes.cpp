@@ -19,6 +19,7 @@
 #include "managers/StatistikCommands.h"
 #include "managers/Tasks.h"
 #include "model/AllData.h"
+#include "model/CsvLosses.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "tools/DelListForm.h"
@@ -202,14 +203,13 @@ TEST_F(ManagerScenes, CsvSaveQuestionNamesWhatStaysOut)
     Open("0 @U1@ SUBM\n1 NAME Hans Forscher\n0 @S1@ SOUR\n1 TITL Kirchenbuch\n"
          "0 @L1@ _LOC\n1 NAME Altdorf\n1 _POST 01234\n1 _GOV ALTORFJO40\n1 MAP\n2 LATI N50.5\n2 LONG E8.25\n"
          "1 NOTE Dorf am Fluss\n"
-         "0 @I1@ INDI\n1 NAME Karl /Müller/\n1 BIRT\n2 PLAC Altdorf\n2 SOUR @S1@");
+         "0 @I1@ INDI\n1 NAME Karl /Müller/\n1 BIRT\n2 PLAC Altdorf\n2 SOUR @S1@\n2 SOUR @S1@\n1 _PPEXCLUDE");
     for (const QString &lang : shots::Languages()) {
         SetCurrentLangId(shots::LangId(lang));
         LoadLangConstants(lang);
         TMsgBoxForm box;
         TranslateFormWith(TLangFilePair(lang), &box);
-        box.PrepareQuestion(true, FormatLangTextStr("TooMuchDetailsForCsv",
-                                                    CurrentFamily().Database->DescribeOtherRecordTypes()));
+        box.PrepareQuestion(true, FormatLangTextStr("TooMuchDetailsForCsv", DescribeCsvLosses(CurrentFamily())));
         shots::ExpectSnap(box, QStringLiteral("csv-question-") + lang);
         box.hide();
     }
