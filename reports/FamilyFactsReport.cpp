@@ -8,6 +8,7 @@
 #include "mainwindow/FamilyFileIo.h"
 #include "model/FactCaptions.h"
 #include "model/FactStatistics.h"
+#include "model/ShownDates.h"
 #include "model/FamilyFactsCounts.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
@@ -127,7 +128,7 @@ void writeOldestFacts(TFactsWriter &w, const QList<TMyData *> &facts)
     w.blank();
     for (TMyData *fact : facts)
         w.entry(BuildFactCaption(fact, false, true) + u' ' + GetRecordOwnerName(fact) + QStringLiteral(": ") +
-                fact->GetValueAt("DATE"));
+                ShownDateAt(fact, "DATE"));
     blocks.NoAfterName = afterName;
 }
 
