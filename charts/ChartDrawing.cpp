@@ -402,9 +402,9 @@ QString TChartDrawing::FooterText(int personCount, int generationCount, int fram
     const QString separator = QStringLiteral(" / ");
     QString text;
     if (t.FooterDate)
-        text = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+        text = ShownDayText(QDate::currentDate());
     if (t.FooterTime) {
-        const QString time = QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+        const QString time = ShownTimeText(QTime::currentTime());
         text = text.isEmpty() ? time : text + QStringLiteral(", ") + time;
     }
     if (t.FooterPersons) {

@@ -18,6 +18,7 @@
 #include "foundation/ui/HelpFiles.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/FileTypeRegistration.h"
+#include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/SettingsEnvironment.h"
@@ -442,7 +443,7 @@ void TMainForm::FormShow()
                 if (recoveryAccepted) {
                     SetOpenFamilyFileName(QString());
                     SetFamilyDataChanged(true);
-                    m_recoveredFrom = QLocale().toString(QFileInfo(chosen).lastModified(), QLocale::ShortFormat);
+                    m_recoveredFrom = ShownMomentText(QFileInfo(chosen).lastModified());
                     DeleteTempFileEntry(m_recoveryFileName);
                 } else {
                     SetOpenFamilyFileName(chosen);

@@ -4,11 +4,12 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
+#include "localisation/LangDateContext.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "model/FactCaptions.h"
-#include "model/FactStatistics.h"
 #include "model/ShownDates.h"
+#include "model/FactStatistics.h"
 #include "model/FamilyFactsCounts.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
@@ -46,11 +47,9 @@ QString detailLabel(const char *key)
 /// "file / date / time": the stamp of every preview page and the last line of a file.
 QString stampText()
 {
-    const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
     const QString file = ExtractNamePart(OpenFamilyFileName());
-    const QString when = locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" / ") +
-                         locale.toString(now.time(), QLocale::LongFormat);
+    const QString when = ShownDayText(now.date()) + QStringLiteral(" / ") + ShownTimeText(now.time(), true);
     return file.isEmpty() ? when : file + QStringLiteral(" / ") + when;
 }
 

@@ -48,6 +48,7 @@
 #include "tools/PlausiForm.h"
 
 #include <QAction>
+#include <QDate>
 #include <QFile>
 #include <QStandardItemModel>
 #include <QFileInfo>
@@ -273,6 +274,30 @@ TEST_F(TextsInBothLanguages, ADateKeywordInMixedCaseReadsInTheWordsOfTheLanguage
     Settings().Allgemein.NavigatorTextKurz = shortText;
     EXPECT_EQ(birth->GetValueAt("DATE"), QStringLiteral("Abt 1430"));
     SetFamilyDataChanged(false);
+}
+
+// The chart footer's date is written in the program's date form, never in the system's words
+// ("27 Dec 2026"), in either language.
+TEST_F(TextsInBothLanguages, TheChartFooterDateIsInTheProgramsDateForm)
+{
+    TChartSettings &t = Settings().Tafel;
+    const TChartSettings kept = t;
+    t.FooterDate = true;
+    t.FooterTime = t.FooterPersons = t.FooterGenerations = t.FooterAuthor = t.FooterFile = t.FooterProgram =
+        false;
+    const std::pair<const char *, TFamilyDateFormat> cases[] = {
+        {"German", {QChar(u'.'), QByteArrayLiteral("dd.MM.yyyy")}},
+        {"English", {QChar(u'/'), QByteArrayLiteral("MM/dd/yyyy")}}};
+    for (const auto &[language, format] : cases) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(language)));
+        SetFamilyDateFormat(format);
+        TChartState state;
+        EXPECT_EQ(TChartDrawing(state, TChartLook{}, 600).FooterText(1, 1, 1).toStdString(),
+                  QDate::currentDate().toString(QString::fromLatin1(format.shortDateFormat)).toStdString());
+    }
+    ResetFamilyDateFormat();
+    t = kept;
 }
 
 namespace
