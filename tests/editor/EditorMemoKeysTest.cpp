@@ -6,12 +6,17 @@
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "editor/TaskPage.h"
+#include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
 #include "model/MyData.h"
 #include "model/Person.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -111,5 +116,38 @@ TEST_F(EditorMemoKeysTest, TabLeavesEveryNoteBoxForTheNextControl)
                 EXPECT_EQ(memo->toPlainText().toStdString(), (before + QStringLiteral(" Sept. 1883")).toStdString());
             });
         }
+    }
+}
+
+// The age beside the name follows a death date typed on the facts page, as the fact list's
+// row does; a text of digits is no date and gives no age (the burial's stands).
+TEST_F(EditorMemoKeysTest, TheHeaderAgeFollowsADeathDateTyped)
+{
+    TPerson *karl = OpenGedcomText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                                   "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 BIRT\n2 DATE 1 JAN 1890\n"
+                                   "1 DEAT Y\n1 BURI\n2 DATE 2000\n0 TRLR\n",
+                                   "@I1@");
+    ASSERT_NE(karl, nullptr);
+    const QString years = u' ' + GetLangText("Years");
+    struct Case {
+        const char *typed;
+        QString age;
+    };
+    const Case cases[] = {{"1958", QStringLiteral("68") + years}, {"12345678", QStringLiteral("~ 110") + years}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        EditFromNavigator(karl, 2, [&](TEingabeForm *e) {
+            TFactPanel *panel = e->FactsPanel;
+            TMyData *indi = karl->GetIndiNode();
+            panel->SelectFact(indi->FindChild("DEAT"));
+            QTest::mouseClick(panel->FaktDate, Qt::LeftButton);
+            QTest::keyClick(keyFocus(), Qt::Key_A, Qt::ControlModifier);
+            typeAtFocus(QString::fromLatin1(c.typed));
+            // On to the birth in the list, as the user clicks it.
+            const QModelIndex birth = panel->Model->index(panel->RowOf(indi->FindChild("BIRT")), 0);
+            QTest::mouseClick(panel->Tree->viewport(), Qt::LeftButton, {}, panel->Tree->visualRect(birth).center());
+            EXPECT_EQ(indi->GetValueAt("DEAT.DATE"), QString::fromLatin1(c.typed));
+            EXPECT_EQ(e->_Hint->text(), c.age);
+        });
     }
 }
