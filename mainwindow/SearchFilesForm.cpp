@@ -5,7 +5,6 @@
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
-#include "localisation/LangDateContext.h"
 #include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
 
@@ -254,7 +253,7 @@ void TSearchFilesForm::AddFoundFile(int generation, const TFoundFamilyFile &file
                                  Qt::ElideMiddle, qMax(100, _LastFile->width())));
     auto *item = new TFoundFileItem(FileList);
     item->setText(0, file.Name);
-    item->setText(1, ShownMomentText(file.Modified));
+    item->setText(1, userLocale().toString(file.Modified, QLocale::ShortFormat));
     item->setData(1, kSortRole, file.Modified.toMSecsSinceEpoch());
     item->setText(2, thousands(kilobytes) + QStringLiteral(" kB"));
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
