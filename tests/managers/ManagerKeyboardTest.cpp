@@ -86,6 +86,18 @@ void clickRow(QAbstractItemView *view, const QModelIndex &index)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
 }
 
+/// Tries to leave the first row of the list for the second: by Down after a click on the first
+/// row, or by a click on the second.
+void leaveFirstRow(QAbstractItemView *view, bool byKey)
+{
+    if (byKey) {
+        clickRow(view, view->model()->index(0, 0));
+        press(Qt::Key_Down);
+    } else {
+        clickRow(view, view->model()->index(1, 0));
+    }
+}
+
 QString textOf(const QWidget *w)
 {
     if (const auto *edit = qobject_cast<const QLineEdit *>(w))
@@ -331,12 +343,7 @@ TEST_F(ManagerKeyboardTest, ARefusedMoveKeepsThePlaceAndTheSourceRow)
             SCOPED_TRACE(byKey ? "Down in the list" : "click");
             boxes.Clear();
             boxes.Answer(IDOK);
-            if (byKey) {
-                clickRow(w->OrteListBox, w->OrteListBox->model()->index(0, 0));
-                press(Qt::Key_Down);
-            } else {
-                clickRow(w->OrteListBox, w->OrteListBox->model()->index(1, 0));
-            }
+            leaveFirstRow(w->OrteListBox, byKey);
             QApplication::processEvents();
             EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("PlaceShouldntBeEmpty")});
             EXPECT_EQ(w->OrteListBox->currentRow(), 0);
@@ -400,12 +407,7 @@ TEST_F(ManagerKeyboardTest, ARefusedMoveKeepsThePartnerRow)
             SCOPED_TRACE(byKey ? "Down in the list" : "click");
             boxes.Clear();
             boxes.Answer(IDOK);
-            if (byKey) {
-                clickRow(e->IndiSpouseList, e->IndiSpouseList->model()->index(0, 0));
-                press(Qt::Key_Down);
-            } else {
-                clickRow(e->IndiSpouseList, e->IndiSpouseList->model()->index(1, 0));
-            }
+            leaveFirstRow(e->IndiSpouseList, byKey);
             EXPECT_EQ(boxes.Texts(), QStringList{FormatLangTextStr("FieldMustBeFilled", GetLangText("FACT"))});
             EXPECT_EQ(e->IndiSpouseList->currentRow(), 0);
             ASSERT_EQ(e->IndiSpouseList->selectedItems().size(), 1);
