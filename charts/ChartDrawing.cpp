@@ -26,6 +26,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
+#include "model/ShownDates.h"
 #include "model/MyData.h"
 #include "model/NameShortening.h"
 #include "model/OpenFamily.h"
@@ -254,8 +255,8 @@ QString TChartDrawing::givenNamesText(TPerson *p, bool marked) const
 QString TChartDrawing::dateLine(TPerson *p, bool death, bool measuring) const
 {
     const TTextBlockSettings &t = Settings().Textbausteine;
-    const QString main = death ? p->GetDeathDate() : p->GetBirthDate();
-    const QString church = death ? p->GetBurialDate() : p->GetChristeningDate();
+    const QString main = death ? ShownDeathDate(p) : ShownBirthDate(p);
+    const QString church = death ? ShownBurialDate(p) : ShownChristeningDate(p);
     QString symbol = death ? t.gestorben : t.geboren;
     QString date = main;
     if (Look.AlternativKirchdatum && main.isEmpty() && !church.isEmpty()) {
@@ -278,8 +279,8 @@ QString TChartDrawing::placeLine(TPerson *p, bool death) const
 {
     const QList<int> &codes = State.DataFieldCodes;
     const bool dateChosen = codes.contains(death ? 113 : 103);
-    const QString mainDate = death ? p->GetDeathDate() : p->GetBirthDate();
-    const QString churchDate = death ? p->GetBurialDate() : p->GetChristeningDate();
+    const QString mainDate = death ? ShownDeathDate(p) : ShownBirthDate(p);
+    const QString churchDate = death ? ShownBurialDate(p) : ShownChristeningDate(p);
     const QString mainPlace = death ? p->GetDeathPlace() : p->GetBirthPlace();
     const QString churchPlace = death ? p->GetBurialPlace() : p->GetChristeningPlace();
     const bool useChurch =
@@ -312,8 +313,8 @@ QString TChartDrawing::FrameLineText(int code, TPerson *p, bool measuring) const
                     text = QStringLiteral("...");
                 return Look.NurJahreszahlen ? yearOnly(text) : text;
             };
-            const QString death = part(p->GetDeathDate(), p->GetBurialDate(), true);
-            return JoinWithBlank(part(p->GetBirthDate(), p->GetChristeningDate(), false),
+            const QString death = part(ShownDeathDate(p), ShownBurialDate(p), true);
+            return JoinWithBlank(part(ShownBirthDate(p), ShownChristeningDate(p), false),
                                  death.isEmpty() ? QString() : QStringLiteral("- ") + death);
         }
         return p->GetChartLifeSpanText(Look.NurJahreszahlen);
@@ -401,9 +402,9 @@ QString TChartDrawing::FooterText(int personCount, int generationCount, int fram
     const QString separator = QStringLiteral(" / ");
     QString text;
     if (t.FooterDate)
-        text = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+        text = ShownDayText(QDate::currentDate());
     if (t.FooterTime) {
-        const QString time = QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+        const QString time = ShownTimeText(QTime::currentTime());
         text = text.isEmpty() ? time : text + QStringLiteral(", ") + time;
     }
     if (t.FooterPersons) {

@@ -5,6 +5,7 @@
 #include "foundation/ui/CanvasUtils.h"
 #include "foundation/ui/Progress.h"
 #include "localisation/LangTexts.h"
+#include "localisation/LangDateContext.h"
 #include "mainwindow/FileDialogRows.h"
 #include "platform/MetafileIndex.h"
 #include "platform/MetafilePlayer.h"
@@ -149,10 +150,7 @@ void PrintChartPoster()
         PosterSheets(grid, first, last, copies, dialog.PrintCollate->isChecked());
     TWaitCursor wait;
     TProgressRun progress(GetLangText("PrintingTafel"), copies * grid.PageCount());
-    const QLocale locale;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString dateText = QStringLiteral("  [") + locale.toString(now.date(), QLocale::ShortFormat) +
-                             u' ' + locale.toString(now.time(), QLocale::LongFormat) + u']';
+    const QString dateText = QStringLiteral("  [") + ShownMomentText(QDateTime::currentDateTime(), true) + u']';
     const int savedCopies = printer.copyCount();
     printer.setCopyCount(1);
     printer.setDocName(chart.State.ChartTitle);

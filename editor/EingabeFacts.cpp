@@ -46,6 +46,7 @@ QWidget *TEingabeForm::BuildFactsPage()
         UpdateNavigationButtons();
         UpdateCaption();
     });
+    connect(FactsPanel, &TFactPanel::FactStored, this, &TEingabeForm::UpdateCaption); // the age beside the name
     connect(FactsPanel, &TFactPanel::HeaderNameTyped, _Fullname, &QLabel::setText);
     connect(FactsPanel, &TFactPanel::PageNeeded, this, [this] {
         QSignalBlocker block(PageControlMain);

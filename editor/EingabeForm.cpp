@@ -123,6 +123,7 @@ TEingabeForm::TEingabeForm(QWidget *parent) : TTntForm(parent)
     setSizeGripEnabled(true);
     BuildForm();
     KeepIconButtonsOutOfTabOrder(this);
+    LetTabLeaveMemos(this);
     PrepareForm(this);
     // A person that leaves the file is never shown or made current by the editor again.
     connect(&CurrentFamily().Notices(), &TFamilyNotices::PersonRemoving, this,

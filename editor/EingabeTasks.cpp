@@ -16,6 +16,7 @@
 #include "foundation/TextUtils.h"
 #include "localisation/LangDateContext.h"
 #include "model/FactCaptions.h"
+#include "model/ShownDates.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
 #include "mainwindow/ProgramFamily.h"
@@ -96,7 +97,7 @@ QString timelineLabel(const TTimelinePage *timeline, const TPerson *person)
     if (label.startsWith(u"> ") || label.startsWith(u"- "))
         label = label.mid(2); // the table's marks of relatives' and godparent rows
     const QString separator = QStringLiteral(", ");
-    label = JoinNonEmpty(label, event->GetValueAt("DATE"), separator);
+    label = JoinNonEmpty(label, ShownDateAt(event, "DATE"), separator);
     label = JoinNonEmpty(label, GetFactDisplayText(event), separator);
     return JoinNonEmpty(label, TimelinePersonText(person, event, kind), separator);
 }

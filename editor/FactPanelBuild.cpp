@@ -120,6 +120,7 @@ TFactPanel::TFactPanel(TFactOwner owner, QWidget *parent) : QWidget(parent), m_o
         ConnectNamePage();
     ConnectTabMarkers();
     KeepIconButtonsOutOfTabOrder(this);
+    LetTabLeaveMemos(this);
 }
 
 namespace

@@ -8,6 +8,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
+#include "model/ShownDates.h"
 #include "model/FactCaptions.h"
 #include "model/MyData.h"
 #include "model/NameFormat.h"
@@ -134,7 +135,7 @@ QString FactCellText(TMyData *fact, int column, const TPerson *person)
         return caption.isEmpty() && fact->GetTag() == "SEX" ? GetLangText("FactTreeSex") : caption;
     }
     case FactColDate:
-        return fact->GetValueAt("DATE");
+        return ShownDateAt(fact, "DATE");
     case FactColValue: {
         if (fact->IsEmpty())
             return FactShowsAsEmpty(fact) ? GetLangText("smallnot") : QString();

@@ -1,6 +1,7 @@
 #include "editor/NewTaskForm.h"
 
 #include "editor/TaskPage.h"
+#include "foundation/ui/TypingFocus.h"
 #include "foundation/ui/FormSetup.h"
 
 #include <QComboBox>
@@ -42,6 +43,7 @@ TNewTaskForm::TNewTaskForm(QWidget *parent) : TTntForm(parent)
     connect(_TaskTitel, &QLineEdit::textChanged, this,
             [this](const QString &t) { OK->setEnabled(!t.isEmpty()); });
     resize(460, 300);
+    LetTabLeaveMemos(this);
     PrepareForm(this);
 }
 

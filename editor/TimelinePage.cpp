@@ -6,6 +6,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/FactCaptions.h"
+#include "model/ShownDates.h"
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
@@ -310,7 +311,7 @@ void TTimelinePage::sortRows()
     for (const TRow &row : rows) {
         AppendFactRow(Model, row.Node, row.Flag);
         const int r = Model->rowCount() - 1;
-        const QString texts[] = {TimelineEventText(person, row.Node, row.Flag), row.Node->GetValueAt("DATE"),
+        const QString texts[] = {TimelineEventText(person, row.Node, row.Flag), ShownDateAt(row.Node, "DATE"),
                                  GetFactDisplayText(row.Node), FactCellText(row.Node, FactColAge, person),
                                  TimelinePersonText(person, row.Node, row.Flag)};
         for (int c = 0; c < CVColumnCount; ++c) {

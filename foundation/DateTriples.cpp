@@ -13,6 +13,9 @@
 namespace
 {
 
+/// The largest year a date can name: four digits, as the display form writes them.
+constexpr int MaxDateYear = 9999;
+
 bool IsAsciiDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -74,9 +77,10 @@ void ParseDateText(const TDateContext &context, QStringView text, int &day, int 
     const QChar separator = context.dateSeparator;
     const QStringView trimmed = text.trimmed();
 
-    // A year alone, written without leading zeros (the only way to a year below 100).
+    // A year alone, written without leading zeros (the only way to a year below 100). A number
+    // of more than four digits ("12345678") is no year: it gives no date and no age.
     if (trimmed.size() <= 9 && IsAllDigits(trimmed) && QString::number(trimmed.toInt()) == trimmed) {
-        year = trimmed.toInt();
+        year = trimmed.toInt() <= MaxDateYear ? trimmed.toInt() : 0;
         return;
     }
 
@@ -163,9 +167,9 @@ void ParseDateText(const TDateContext &context, QStringView text, int &day, int 
         return;
     }
 
-    // One number: a year, unless it is too small to be one.
+    // One number: a year, unless it is too small or too large to be one.
     day = month = 0;
-    year = std::abs(last) < 100 ? 0 : last;
+    year = std::abs(last) < 100 || std::abs(last) > MaxDateYear ? 0 : last;
     if (lastStart == 0)
         return;
     if (mode == DateParseLenient) {

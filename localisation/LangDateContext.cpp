@@ -1,6 +1,7 @@
 #include "localisation/LangDateContext.h"
 
 #include "foundation/DateFormat.h"
+#include "foundation/TextFormat.h"
 #include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
 
@@ -279,4 +280,31 @@ void SetFamilyDateFormat(const TFamilyDateFormat &format)
 void ResetFamilyDateFormat()
 {
     changingDates().ResetFormat();
+}
+
+QString ShownDayText(const QDate &day)
+{
+    return day.isValid() ? FormatPartialDate(CurrentDateContext(), day.year(), day.month(), day.day()) : QString();
+}
+
+QString ShownTimeText(const QTime &time, bool withSeconds)
+{
+    const QLocale language = TextNumberLocale();
+    if (!withSeconds)
+        return language.toString(time, QLocale::ShortFormat);
+    // The long form of some locales adds the time zone; the seconds are what is asked for.
+    QString format = language.timeFormat(QLocale::ShortFormat);
+    if (!format.contains(u's'))
+        format.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
+    return language.toString(time, format);
+}
+
+QString ShownMomentText(const QDateTime &moment, bool withSeconds)
+{
+    return ShownDayText(moment.date()) + u' ' + ShownTimeText(moment.time(), withSeconds);
+}
+
+QString ShownLongDayText(const QDate &day)
+{
+    return TextNumberLocale().toString(day, QLocale::LongFormat);
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -65,6 +66,17 @@ void InstallFamilyDatesProvider(const TFamilyDatesProvider &provider);
 TDateContext CurrentDateContext();
 /// The format in force for the program's family.
 TFamilyDateFormat FamilyDateFormat();
+
+/// A day as the windows show dates: in the short-date format in force for the program's family
+/// ("27.12.2026"), never in the system's words.
+QString ShownDayText(const QDate &day);
+/// The day and, after a blank, the time of day as the language shown writes it (hours and
+/// minutes; with seconds when asked).
+QString ShownMomentText(const QDateTime &moment, bool withSeconds = false);
+/// The time of day as the language shown writes it.
+QString ShownTimeText(const QTime &time, bool withSeconds = false);
+/// A day written out in the words of the language shown ("Sonntag, 27. Dezember 2026").
+QString ShownLongDayText(const QDate &day);
 /// Puts a format in force for the program's family (see TFamilyDates::SetFormat).
 void SetFamilyDateFormat(const TFamilyDateFormat &format);
 /// Back to the system's format (a new family, after converting the dates).

@@ -25,8 +25,10 @@ QList<TLanguageFileEntry> ListLanguageFiles(const QString &folder)
         const TIniFile file(dir.filePath(name), IniReadMode::LanguageFile);
         TLanguageFileEntry entry;
         entry.fileTitle = ExtractFileTitle(name);
-        const QByteArray caption = file.ReadString("General", "LangName", QByteArray());
-        entry.caption = caption.isEmpty() ? entry.fileTitle : Utf8ToWide(caption);
+        // A caption of nothing but a byte-order mark is no caption: the mark goes before the test.
+        const QString caption =
+            Utf8ToWide(file.ReadString("General", "LangName", QByteArray())).remove(QChar(0xFEFF)).trimmed();
+        entry.caption = caption.isEmpty() ? entry.fileTitle : caption;
         entry.langId = QString::fromLatin1(file.ReadString("General", "LangID", QByteArray()).trimmed());
         const bool repeated = usedCaptions.contains(entry.caption, Qt::CaseInsensitive);
         usedCaptions.append(entry.caption);

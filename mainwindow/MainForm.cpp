@@ -19,6 +19,7 @@
 #include "foundation/ui/Progress.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/FileTypeRegistration.h"
+#include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/SettingsEnvironment.h"
@@ -443,7 +444,7 @@ void TMainForm::FormShow()
                 if (recoveryAccepted) {
                     SetOpenFamilyFileName(QString());
                     SetFamilyDataChanged(true);
-                    m_recoveredFrom = QLocale().toString(QFileInfo(chosen).lastModified(), QLocale::ShortFormat);
+                    m_recoveredFrom = ShownMomentText(QFileInfo(chosen).lastModified());
                     DeleteTempFileEntry(m_recoveryFileName);
                 } else {
                     // As File → Open: the family counts as changed when reading it changed it.

@@ -4,6 +4,7 @@
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/RadioGroup.h"
+#include "foundation/ui/TypingFocus.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -222,6 +223,7 @@ TSuchNachForm::TSuchNachForm(QWidget *parent) : TTntForm(parent)
     connect(Laden, &QPushButton::clicked, this, &TSuchNachForm::LadenClick);
     connect(Speichern, &QPushButton::clicked, this, &TSuchNachForm::SpeichernClick);
     connect(PageControl, &QTabWidget::currentChanged, this, &TSuchNachForm::PageControlChange);
+    LetTabLeaveMemos(this);
     PrepareForm(this);
 }
 

@@ -1,5 +1,6 @@
 // The record renderer: a GEDCOM node and its unwritten descendants as one readable text.
 #include "model/RecordRenderer.h"
+#include "model/ShownDates.h"
 
 #include "foundation/PlaceTexts.h"
 #include "foundation/TextMarks.h"
@@ -310,6 +311,8 @@ QString plainValue(TMyData *node, QString &caption)
         value = FormatCoordinateDms(node->GetValue(), true);
     else if (TagIsNoCase(node, "LONG"))
         value = FormatCoordinateDms(node->GetValue(), false);
+    else if (TagIsNoCase(node, "DATE"))
+        value = ShownDate(node); // a date kept as read is shown in the words of the language
     else
         value = node->GetValue();
     value.replace(QStringLiteral("@@"), QStringLiteral("@"));

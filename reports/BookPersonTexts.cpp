@@ -8,6 +8,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/LivingPrivacy.h"
+#include "model/ShownDates.h"
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "reports/ListTextEncoding.h"
@@ -78,10 +79,10 @@ QString BookDetailLine(const TPerson *person, const TBookPrivacy &privacy)
     const QString occupation = clean(person->GetOccupation());
     if (!occupation.isEmpty() && privacy.IsPublic(person, PersonDataKind::Occupation))
         text += QStringLiteral(", ") + occupation;
-    text = appendEvent(text, person, privacy, words.geboren, person->GetBirthPlace(), person->GetBirthDate());
+    text = appendEvent(text, person, privacy, words.geboren, person->GetBirthPlace(), ShownBirthDate(person));
     text = appendEvent(text, person, privacy, words.getauft,
                        addressAndPlace(person->GetChristeningAddress(), person->GetChristeningPlace()),
-                       person->GetChristeningDate());
+                       ShownChristeningDate(person));
     const QString godparents = clean(person->GetGodparents());
     if (!godparents.isEmpty() && privacy.IsPublic(person, PersonDataKind::Places))
         text += QStringLiteral(", ") + GetLangText("GodParents") + QStringLiteral(": ") + godparents;
@@ -90,9 +91,9 @@ QString BookDetailLine(const TPerson *person, const TBookPrivacy &privacy)
                        addressAndPlace(person->GetConfirmationAddress(), person->GetConfirmationPlace()),
                        person->GetConfirmationDate());
     text =
-        appendEvent(text, person, privacy, words.gestorben, person->GetDeathPlace(), person->GetDeathDate());
+        appendEvent(text, person, privacy, words.gestorben, person->GetDeathPlace(), ShownDeathDate(person));
     text =
-        appendEvent(text, person, privacy, words.begraben, person->GetBurialPlace(), person->GetBurialDate());
+        appendEvent(text, person, privacy, words.begraben, person->GetBurialPlace(), ShownBurialDate(person));
     const QString notes = clean(person->GetNotesForOutput());
     if (!notes.isEmpty() && privacy.IsPublic(person, PersonDataKind::Notes))
         text += u'\n' + notes;

@@ -8,6 +8,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
+#include "model/ShownDates.h"
 #include "model/FactCaptions.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
@@ -108,7 +109,7 @@ public:
                 groupWritten = true;
             }
             const QString details = AppendEventDetailsShort(owner(fact), QString(), place(fact),
-                                                            fact->GetValueAt("DATE"), placeBeforeDate());
+                                                            ShownDateAt(fact, "DATE"), placeBeforeDate());
             WriteListText(BuildFactCaption(fact, false, true) + QStringLiteral(": ") + details, m_target,
                           m_file);
             FlushListLine(1, m_target, m_file, true);

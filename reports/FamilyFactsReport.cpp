@@ -4,9 +4,11 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
+#include "localisation/LangDateContext.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "model/FactCaptions.h"
+#include "model/ShownDates.h"
 #include "model/FactStatistics.h"
 #include "model/FamilyFactsCounts.h"
 #include "model/MyData.h"
@@ -45,11 +47,9 @@ QString detailLabel(const char *key)
 /// "file / date / time": the stamp of every preview page and the last line of a file.
 QString stampText()
 {
-    const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
     const QString file = ExtractNamePart(OpenFamilyFileName());
-    const QString when = locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" / ") +
-                         locale.toString(now.time(), QLocale::LongFormat);
+    const QString when = ShownDayText(now.date()) + QStringLiteral(" / ") + ShownTimeText(now.time(), true);
     return file.isEmpty() ? when : file + QStringLiteral(" / ") + when;
 }
 
@@ -127,7 +127,7 @@ void writeOldestFacts(TFactsWriter &w, const QList<TMyData *> &facts)
     w.blank();
     for (TMyData *fact : facts)
         w.entry(BuildFactCaption(fact, false, true) + u' ' + GetRecordOwnerName(fact) + QStringLiteral(": ") +
-                fact->GetValueAt("DATE"));
+                ShownDateAt(fact, "DATE"));
     blocks.NoAfterName = afterName;
 }
 

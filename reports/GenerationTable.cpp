@@ -2,6 +2,7 @@
 
 #include "foundation/ColorUtils.h"
 #include "localisation/LangTexts.h"
+#include "localisation/LangDateContext.h"
 #include "reports/ListFileFormats.h"
 #include "reports/ListPagePrinter.h"
 #include "reports/ListTextEncoding.h"
@@ -324,7 +325,7 @@ void WriteTableDateLine(int target, QIODevice *file)
 {
     FlushListLine(1, target, file, true);
     WriteListText(GetLangText("Stand") + QStringLiteral(": ") +
-                      QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
+                      ShownDayText(QDate::currentDate()),
                   target, file);
     FlushListLine(1, target, file, true);
 }

@@ -29,14 +29,12 @@ char AlignmentChar(TAlignment alignment)
 
 QString ShortDateToday()
 {
-    const QDate today = QDate::currentDate();
-    return FormatShortDate(SystemShortDateFormat(), SystemDateSeparator(), today.year(), today.month(),
-                           today.day());
+    return ShownDayText(QDate::currentDate());
 }
 
 QString LongTimeNow()
 {
-    return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
+    return ShownTimeText(QTime::currentTime(), true);
 }
 
 // One line of the pen width a device of this resolution draws border and grid lines with.
@@ -258,7 +256,7 @@ void TPagePrinter::ExpandFriendlyFormat(const QByteArray &input, bool header)
             collected += u'&';
             break;
         case 'D':
-            appendField(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
+            appendField(ShownLongDayText(QDate::currentDate()));
             break;
         case 'd':
             appendField(ShortDateToday());
@@ -267,7 +265,7 @@ void TPagePrinter::ExpandFriendlyFormat(const QByteArray &input, bool header)
             appendField(LongTimeNow());
             break;
         case 't':
-            appendField(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
+            appendField(ShownTimeText(QTime::currentTime()));
             break;
         case 'F':
             appendField(m_fileName);

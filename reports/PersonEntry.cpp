@@ -8,6 +8,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/MyData.h"
+#include "model/ShownDates.h"
 #include "model/Person.h"
 #include "reports/ListPagePrinter.h"
 #include "reports/ListTextEncoding.h"
@@ -162,12 +163,12 @@ QString vitalEvents(const TPerson *person, QString text, bool withChristening)
     const TTextBlockSettings &t = Settings().Textbausteine;
     const bool placeFirst = Settings().Druck.PlaceBeforeDate;
     text = AppendEventDetailsShort(text, t.geboren, data(person->GetBirthPlace()),
-                                   data(person->GetBirthDate()), placeFirst);
+                                   data(ShownBirthDate(person)), placeFirst);
     if (withChristening) {
         text = AppendEventDetailsSuffix(
             text, t.getauft,
             data(JoinWithComma(person->GetChristeningAddress(), person->GetChristeningPlace())),
-            data(person->GetChristeningDate()), QString(), placeFirst);
+            data(ShownChristeningDate(person)), QString(), placeFirst);
         const QString blessed = t.eingesegnet.isEmpty() ? GetLangText("blessed") : t.eingesegnet;
         text = AppendEventDetailsShort(
             text, blessed,
@@ -175,10 +176,10 @@ QString vitalEvents(const TPerson *person, QString text, bool withChristening)
             data(person->GetConfirmationDate()), placeFirst);
     }
     text = AppendEventDetailsShort(text, t.gestorben, data(person->GetDeathPlace()),
-                                   data(person->GetDeathDate()), placeFirst);
+                                   data(ShownDeathDate(person)), placeFirst);
     if (withChristening)
         text = AppendEventDetailsShort(text, t.begraben, data(person->GetBurialPlace()),
-                                       data(person->GetBurialDate()), placeFirst);
+                                       data(ShownBurialDate(person)), placeFirst);
     return text;
 }
 
@@ -238,7 +239,7 @@ void writePartnerships(TEntryWriter &out, TPerson *person, bool withNotes, bool 
             const TMyData *family = person->GetFamily(i);
             text = AppendEventDetailsShort(
                 text, t.geschieden, family ? data(family->GetValueAt("DIV.PLAC")) : QString(),
-                family ? data(family->GetValueAt("DIV.DATE")) : QString(), placeFirst);
+                family ? data(ShownDateAt(family, "DIV.DATE")) : QString(), placeFirst);
         }
         out.writeLine(text);
         out.endPending();

@@ -10,6 +10,7 @@
 #include "localisation/Settings.h"
 #include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
+#include "model/ShownDates.h"
 #include "model/ChildLineIndex.h"
 #include "model/FactCaptions.h"
 #include "model/FactStatistics.h"
@@ -360,10 +361,10 @@ private:
         parents();
         siblings();
         before = m_lines;
-        eventLine(labelText("Birth"), m_person->GetBirthPlace(), m_person->GetBirthDate());
+        eventLine(labelText("Birth"), m_person->GetBirthPlace(), ShownBirthDate(m_person));
         if (church()) {
             eventLine(labelText("Christening"), m_person->GetChristeningPlace(),
-                      m_person->GetChristeningDate(), [this](QString text) {
+                      ShownChristeningDate(m_person), [this](QString text) {
                           text += addressInParentheses(m_person->GetChristeningAddress());
                           if (const QString godparents = m_person->GetGodparents(); !godparents.isEmpty())
                               text =
@@ -375,9 +376,9 @@ private:
                           return text + addressInParentheses(m_person->GetConfirmationAddress());
                       });
         }
-        eventLine(labelText("Death"), m_person->GetDeathPlace(), m_person->GetDeathDate());
+        eventLine(labelText("Death"), m_person->GetDeathPlace(), ShownDeathDate(m_person));
         if (church())
-            eventLine(labelText("Burial"), m_person->GetBurialPlace(), m_person->GetBurialDate());
+            eventLine(labelText("Burial"), m_person->GetBurialPlace(), ShownBurialDate(m_person));
         emptyLineAfter(before);
         const bool atEnd = Settings().Druck.ListNoteSourceAtEnd;
         if (!atEnd)

@@ -11,6 +11,7 @@
 #include "localisation/Settings.h"
 #include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
+#include "model/ShownDates.h"
 #include "model/FactCaptions.h"
 #include "model/FactStatistics.h"
 #include "model/MyData.h"
@@ -206,7 +207,7 @@ void TPlaceListRun::writeEvents(const QString &place)
     SortByCollation(events, [](const auto &entry) { return entry.first; });
     for (const auto &[key, fact] : events) {
         const QString label = BuildFactCaption(fact, false, true) + u':';
-        const QString details = AppendEventDetailsShort(QString(), label, place, fact->GetValueAt("DATE"),
+        const QString details = AppendEventDetailsShort(QString(), label, place, ShownDateAt(fact, "DATE"),
                                                         m_druck.PlaceBeforeDate);
         line(GetRecordOwnerNameEx(fact, false) + QStringLiteral(" [") + details + u']');
     }

@@ -6,6 +6,7 @@
 #include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
 #include "model/MyData.h"
+#include "model/ShownDates.h"
 #include "model/OpenFamily.h"
 #include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
@@ -38,7 +39,7 @@ QString RegisterPersonText(const TPerson *person)
 
 QString RegisterDateAndPlace(const TMyData *event)
 {
-    return JoinWithBlank(TextOrEllipsis(event->GetValueAt("DATE")),
+    return JoinWithBlank(TextOrEllipsis(ShownDateAt(event, "DATE")),
                          TextOrEllipsis(event->GetValueAt("PLAC")));
 }
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -18,10 +19,61 @@ void KeepIconButtonsOutOfTabOrder(QWidget *root)
             button->setFocusPolicy(Qt::NoFocus);
 }
 
+namespace
+{
+// The memo Tab or Shift+Tab left last and the widget the focus went to from it: keys typed
+// there are not handed back into that memo, where they would join its last word.
+struct TMemoLeftByTab {
+    QPointer<QWidget> memo;
+    QPointer<QWidget> reached;
+};
+
+TMemoLeftByTab &memoLeftByTab()
+{
+    static TMemoLeftByTab left;
+    return left;
+}
+
+class TMemoTabWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        TMemoLeftByTab &left = memoLeftByTab();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            // The focus widget is already the one the focus goes to.
+            left.memo = static_cast<QWidget *>(watched);
+            left.reached = QApplication::focusWidget();
+        } else if (left.memo == watched) {
+            left = {};
+        }
+        return false;
+    }
+};
+
+/// True when the focus came to `focus` by Tab from `field`, a memo, and has not moved since.
+bool justLeftByTab(const QWidget *focus, const QWidget *field)
+{
+    const TMemoLeftByTab &left = memoLeftByTab();
+    return left.memo == field && left.reached == focus;
+}
+} // namespace
+
 void LetTabLeaveMemos(QWidget *root)
 {
-    for (QPlainTextEdit *memo : root->findChildren<QPlainTextEdit *>())
+    for (QPlainTextEdit *memo : root->findChildren<QPlainTextEdit *>()) {
         memo->setTabChangesFocus(true);
+        if (!memo->property("tabWatched").toBool()) {
+            memo->setProperty("tabWatched", true);
+            memo->installEventFilter(new TMemoTabWatch(memo));
+        }
+    }
 }
 
 void SetTabOrderChain(std::initializer_list<QWidget *> widgets)
@@ -92,7 +144,8 @@ bool PassTypingOnToNextField(QWidget *focus, const QKeyEvent *event)
     if (event->text() == u" " && qobject_cast<QAbstractButton *>(focus))
         return false; // Space presses the button
     QWidget *field = focus->nextInFocusChain();
-    while (field && field != focus && !(TakesTypedText(field) && field->window() == focus->window()))
+    while (field && field != focus &&
+           !(TakesTypedText(field) && field->window() == focus->window() && !justLeftByTab(focus, field)))
         field = field->nextInFocusChain();
     if (!field || field == focus) {
         QApplication::beep();

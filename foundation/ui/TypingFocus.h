@@ -11,7 +11,7 @@ class QWidget;
 /// keep their shortcuts.
 void KeepIconButtonsOutOfTabOrder(QWidget *root);
 /// Tab leaves every text memo below root for the next stop, as it leaves a line edit; a memo
-/// takes no tab characters.
+/// takes no tab characters, and keys typed where Tab went from it are not handed back into it.
 void LetTabLeaveMemos(QWidget *root);
 /// Tab goes through the widgets in the order listed.
 void SetTabOrderChain(std::initializer_list<QWidget *> widgets);
@@ -32,7 +32,7 @@ void DeliverKeyTo(QWidget *field, const QKeyEvent *event);
 void SetAnswersTyping(QWidget *field);
 /// A printable key on the window's focus widget that takes no text and does not search (a
 /// button, a tab bar, a read-only field): the focus moves on to the next text field of the window
-/// in the Tab order and the key is delivered there; with no such field the key is refused with a
-/// beep. True when the key was handled so, which the caller then swallows; false for any other
+/// in the Tab order and the key is delivered there (not to a memo Tab has just left for the
+/// widget); with no such field the key is refused with a beep. True when the key was handled so, which the caller then swallows; false for any other
 /// key or widget.
 bool PassTypingOnToNextField(QWidget *focus, const QKeyEvent *event);

@@ -358,7 +358,9 @@ int listScrollWidth(QListWidget *list, int extraPerItem)
         widest = std::max(widest, width + extraPerItem);
     }
     const int range = widest > available ? widest : 0;
-    list->setHorizontalScrollBarPolicy(range > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // The bar comes whenever the lines are wider than the list, also after the window was made
+    // narrower: a list whose bar is off lays its lines out in its width and cuts them with "...".
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return range;
 }
 

@@ -134,6 +134,10 @@ TEST_F(DateEntryProgramTest, EveryTypedFormIsReadOrSaidToBeKeptAsText)
           {"Sept 1890", "09.1890"},
           {"3. Mrz 1890", "03.03.1890"},
           {"ca. Okt. 1890", "ca. 10.1890"},
+          {"zw. 1880 und 1885", "zw. 1880 und 1885"},
+          {"zw. 1880 u. 1885", "zw. 1880 und 1885"}, // the words as German users shorten them
+          {"ungef. 1880", "ca. 1880"},
+          {"ber. 1880", "errechnet 1880"},
           {"3/1890", nullptr},
           {"Fürth", nullptr},
           {"31.02.1900", nullptr},

@@ -9,6 +9,7 @@
 #include "foundation/TempFiles.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/FormSetup.h"
+#include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/LanguageSwitch.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -656,6 +658,12 @@ TEST_F(MainFormTest, AnAcceptedRecoveryFileOpensAsAChangedNewFamilyInsteadOfTheC
         file.write("qz");
     }
     const QString leftoverPath = ProgramTempFiles().FilePath(leftover);
+    {
+        // Written on 27 December: the caption says so in the program's date form.
+        QFile file(leftoverPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 27), QTime(14, 5)), QFileDevice::FileModificationTime));
+    }
     QStringList read;
     SetFamilyFileReader(FileKindOwn, [&](TOpenFamily &, const QString &path, bool) {
         read << path;
@@ -669,9 +677,12 @@ TEST_F(MainFormTest, AnAcceptedRecoveryFileOpensAsAChangedNewFamilyInsteadOfTheC
     EXPECT_EQ(read, QStringList({leftoverPath}));
     EXPECT_TRUE(family.changed);
     EXPECT_TRUE(OpenFamilyFileName().isEmpty());
-    EXPECT_TRUE(form->windowTitle().contains(" - [" + GetLangText("RecoveredFamily").section(u'%', 0, 0)))
+    const QString day = QDate(2026, 12, 27).toString(QString::fromLatin1(FamilyDateFormat().shortDateFormat));
+    EXPECT_TRUE(form->windowTitle().contains(" - [" + GetLangText("RecoveredFamily").section(u'%', 0, 0) + day))
         << form->windowTitle().toStdString();
+    EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("Dec"))) << form->windowTitle().toStdString();
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("*]"))) << form->windowTitle().toStdString();
+    ResetFamilyDateFormat();
     EXPECT_FALSE(QFile::exists(leftoverPath));
     EXPECT_EQ(QDir(families.path()).entryList({QStringLiteral("*-backup.bak")}).size(), 1);
     Settings().Dateien.Familien.clear();

@@ -27,6 +27,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
+#include <QTabBar>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,34 @@ TEST_F(GedcomFehlerFormTest, PagesWithLinesAreShown)
             EXPECT_TRUE(tabShown(form.Allgemein));
             EXPECT_FALSE(tabShown(form.Sonstiges));
             EXPECT_EQ(form.AllgemeinList->count(), 0);
+        },
+        form.OK);
+}
+
+// The general and the adjustments page show a line whole that fits the report as it opens but not after the
+// window was made narrower, and scrolls sideways to its end.
+TEST_F(GedcomFehlerFormTest, LongLinesStandWholeAndScrollSidewaysInANarrowerWindow)
+{
+    QString longLine = QStringLiteral("Elisabeth /Example-Name/:");
+    while (QFontMetrics(form.ErsetztList->font()).horizontalAdvance(longLine) < 400)
+        longLine += QStringLiteral(" Wort");
+    ImportReport().AllgemeinList << QStringLiteral("kurz") << longLine;
+    ImportReport().ErsetztList << QStringLiteral("kurz") << longLine;
+    whileShown(
+        false,
+        [&] {
+            form.setFixedWidth(300); // the user drags the window narrower
+            for (const auto &[page, list] : {std::pair{form.Allgemein, form.AllgemeinList}, std::pair{form.Ersetzt, form.ErsetztList}}) {
+                SCOPED_TRACE(page->objectName().toStdString());
+                QTabBar *bar = form.PageControl1->tabBar();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form.PageControl1->indexOf(page)).center());
+                QApplication::processEvents();
+                ASSERT_TRUE(list->isVisible());
+                const int needed = QFontMetrics(list->font()).horizontalAdvance(longLine);
+                ASSERT_GT(needed, list->viewport()->width());
+                EXPECT_GE(list->visualItemRect(list->item(1)).width(), needed);
+                EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), needed);
+            }
         },
         form.OK);
 }

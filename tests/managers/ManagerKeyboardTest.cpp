@@ -86,6 +86,18 @@ void clickRow(QAbstractItemView *view, const QModelIndex &index)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
 }
 
+/// Tries to leave the first row of the list for the second: by Down after a click on the first
+/// row, or by a click on the second.
+void leaveFirstRow(QAbstractItemView *view, bool byKey)
+{
+    if (byKey) {
+        clickRow(view, view->model()->index(0, 0));
+        press(Qt::Key_Down);
+    } else {
+        clickRow(view, view->model()->index(1, 0));
+    }
+}
+
 QString textOf(const QWidget *w)
 {
     if (const auto *edit = qobject_cast<const QLineEdit *>(w))
@@ -225,8 +237,9 @@ TEST_F(ManagerKeyboardTest, CoordinatesAreTypedInReadingOrderIntoThePlace)
     EXPECT_EQ(record->GetValueAt("MAP.LONG"), QStringLiteral("E9.93"));
 }
 
-// With the first task's name emptied, a click on the second task is refused: the list stays
-// on the first task, whose fields the window still shows, and "Übernehmen" writes there.
+// With the first task's name emptied, an arrow key or a click towards the second task is
+// refused: the list stays on the first task, whose fields the window still shows, and
+// "Übernehmen" writes there.
 // The person editor's task page, reached from the task manager, keeps its row the same way.
 TEST_F(ManagerKeyboardTest, ARefusedMoveKeepsTheTaskRowThatIsShown)
 {
@@ -263,14 +276,29 @@ TEST_F(ManagerKeyboardTest, ARefusedMoveKeepsTheTaskRowThatIsShown)
             if (list.tree->topLevelItem(i) != firstRow)
                 secondRow = list.tree->topLevelItem(i);
         ASSERT_NE(secondRow, nullptr);
-        TScriptedMessageBoxes boxes{IDOK};
-        clickRow(list.tree, list.tree->indexFromItem(secondRow));
-        QApplication::processEvents();
-        EXPECT_EQ(boxes.Texts(), QStringList{missing});
-        EXPECT_EQ(list.tree->currentItem(), firstRow);
-        EXPECT_EQ(list.tree->selectedItems(), QList<QTreeWidgetItem *>{firstRow});
-        EXPECT_EQ(list.title->text(), QString());
-        EXPECT_EQ(focused(), list.title);
+        // By keyboard (the arrow key towards the other task, in the list) and by mouse.
+        const Qt::Key arrow = list.tree->indexOfTopLevelItem(firstRow) < list.tree->indexOfTopLevelItem(secondRow)
+                                  ? Qt::Key_Down
+                                  : Qt::Key_Up;
+        const std::function<void()> moves[] = {
+            [&] {
+                clickRow(list.tree, list.tree->indexFromItem(firstRow));
+                ASSERT_EQ(focused(), list.tree);
+                press(arrow);
+            },
+            [&] { clickRow(list.tree, list.tree->indexFromItem(secondRow)); }};
+        TScriptedMessageBoxes boxes;
+        for (const auto &move : moves) {
+            boxes.Clear();
+            boxes.Answer(IDOK);
+            move();
+            QApplication::processEvents();
+            EXPECT_EQ(boxes.Texts(), QStringList{missing});
+            EXPECT_EQ(list.tree->currentItem(), firstRow);
+            EXPECT_EQ(list.tree->selectedItems(), QList<QTreeWidgetItem *>{firstRow});
+            EXPECT_EQ(list.title->text(), QString());
+            EXPECT_EQ(focused(), list.title);
+        }
         typeKeys(newTitle);
         if (list.apply)
             QTest::mouseClick(list.apply, Qt::LeftButton);
@@ -300,8 +328,8 @@ TEST_F(ManagerKeyboardTest, ARefusedMoveKeepsTheTaskRowThatIsShown)
     EXPECT_EQ(second->GetValueAt("DESC"), QStringLiteral("Zweite Aufgabe"));
 }
 
-// The lists of places and sources keep the shown row when leaving it is refused: a place
-// whose name was emptied, a new source (which has no row yet) without a title.
+// The lists of places and sources keep the shown row when leaving it by key or click is
+// refused: a place whose name was emptied, a new source (which has no row yet) without a title.
 TEST_F(ManagerKeyboardTest, ARefusedMoveKeepsThePlaceAndTheSourceRow)
 {
     Open("0 @I1@ INDI\n1 NAME Anna /Alt/\n1 BIRT\n2 PLAC Bergheim\n1 DEAT\n2 PLAC Althain");
@@ -311,13 +339,18 @@ TEST_F(ManagerKeyboardTest, ARefusedMoveKeepsThePlaceAndTheSourceRow)
         QTest::mouseClick(w->OrtsnameEdit, Qt::LeftButton);
         press(Qt::Key_A, Qt::ControlModifier);
         press(Qt::Key_Backspace);
-        clickRow(w->OrteListBox, w->OrteListBox->model()->index(1, 0));
-        QApplication::processEvents();
-        EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("PlaceShouldntBeEmpty")});
-        EXPECT_EQ(w->OrteListBox->currentRow(), 0);
-        ASSERT_EQ(w->OrteListBox->selectedItems().size(), 1);
-        EXPECT_EQ(w->OrteListBox->selectedItems().first()->text(), QStringLiteral("Althain"));
-        EXPECT_EQ(focused(), w->OrtsnameEdit);
+        for (const bool byKey : {true, false}) {
+            SCOPED_TRACE(byKey ? "Down in the list" : "click");
+            boxes.Clear();
+            boxes.Answer(IDOK);
+            leaveFirstRow(w->OrteListBox, byKey);
+            QApplication::processEvents();
+            EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("PlaceShouldntBeEmpty")});
+            EXPECT_EQ(w->OrteListBox->currentRow(), 0);
+            ASSERT_EQ(w->OrteListBox->selectedItems().size(), 1);
+            EXPECT_EQ(w->OrteListBox->selectedItems().first()->text(), QStringLiteral("Althain"));
+            EXPECT_EQ(focused(), w->OrtsnameEdit);
+        }
     });
     Open("0 @I1@ INDI\n1 NAME Anna /Alt/\n1 BIRT\n2 SOUR @S1@\n1 DEAT\n2 SOUR @S2@\n"
          "0 @S1@ SOUR\n1 TITL Taufbuch\n0 @S2@ SOUR\n1 TITL Sterbebuch");
@@ -328,17 +361,29 @@ TEST_F(ManagerKeyboardTest, ARefusedMoveKeepsThePlaceAndTheSourceRow)
         ASSERT_EQ(w->QuellenListBox->selectedItems().size(), 0);
         QTest::mouseClick(w->QuelleAutorEdit, Qt::LeftButton);
         typeKeys(QStringLiteral("Pfarrer Laub"));
-        clickRow(w->QuellenListBox, w->QuellenListBox->model()->index(1, 0));
-        EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("MissingSourceTitle")});
-        EXPECT_EQ(w->QuellenListBox->currentRow(), -1);
-        EXPECT_EQ(w->QuellenListBox->selectedItems().size(), 0);
-        EXPECT_EQ(w->QuelleAutorEdit->text(), QStringLiteral("Pfarrer Laub"));
-        EXPECT_EQ(focused(), w->QuelleTitelEdit);
+        for (const bool byKey : {true, false}) {
+            SCOPED_TRACE(byKey ? "Down in the list" : "click");
+            boxes.Clear();
+            boxes.Answer(IDOK);
+            if (byKey) {
+                QWidget *below = w->QuellenListBox->viewport(); // a click below the rows
+                QTest::mouseClick(below, Qt::LeftButton, {}, QPoint(4, below->height() - 4));
+                ASSERT_EQ(focused(), w->QuellenListBox);
+                press(Qt::Key_Down);
+            } else {
+                clickRow(w->QuellenListBox, w->QuellenListBox->model()->index(1, 0));
+            }
+            EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("MissingSourceTitle")});
+            EXPECT_EQ(w->QuellenListBox->currentRow(), -1);
+            EXPECT_EQ(w->QuellenListBox->selectedItems().size(), 0);
+            EXPECT_EQ(w->QuelleAutorEdit->text(), QStringLiteral("Pfarrer Laub"));
+            EXPECT_EQ(focused(), w->QuelleTitelEdit);
+        }
     });
 }
 
-// The person editor's partner list keeps the partner whose family fact cannot be stored: a
-// fact whose value was emptied.
+// The person editor's partner list keeps the partner whose family fact cannot be stored (a
+// fact whose value was emptied), by key as by click.
 TEST_F(ManagerKeyboardTest, ARefusedMoveKeepsThePartnerRow)
 {
     Open("0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F2@\n"
@@ -357,13 +402,18 @@ TEST_F(ManagerKeyboardTest, ARefusedMoveKeepsThePartnerRow)
         QTest::mouseClick(value, Qt::LeftButton);
         press(Qt::Key_A, Qt::ControlModifier);
         press(Qt::Key_Backspace);
-        TScriptedMessageBoxes boxes{IDOK};
-        clickRow(e->IndiSpouseList, e->IndiSpouseList->model()->index(1, 0));
-        EXPECT_EQ(boxes.Texts(), QStringList{FormatLangTextStr("FieldMustBeFilled", GetLangText("FACT"))});
-        EXPECT_EQ(e->IndiSpouseList->currentRow(), 0);
-        ASSERT_EQ(e->IndiSpouseList->selectedItems().size(), 1);
-        EXPECT_EQ(e->IndiSpouseList->row(e->IndiSpouseList->selectedItems().first()), 0);
-        EXPECT_EQ(focused(), value);
+        TScriptedMessageBoxes boxes;
+        for (const bool byKey : {true, false}) {
+            SCOPED_TRACE(byKey ? "Down in the list" : "click");
+            boxes.Clear();
+            boxes.Answer(IDOK);
+            leaveFirstRow(e->IndiSpouseList, byKey);
+            EXPECT_EQ(boxes.Texts(), QStringList{FormatLangTextStr("FieldMustBeFilled", GetLangText("FACT"))});
+            EXPECT_EQ(e->IndiSpouseList->currentRow(), 0);
+            ASSERT_EQ(e->IndiSpouseList->selectedItems().size(), 1);
+            EXPECT_EQ(e->IndiSpouseList->row(e->IndiSpouseList->selectedItems().first()), 0);
+            EXPECT_EQ(focused(), value);
+        }
         typeKeys(QStringLiteral("Hof am Bach")); // the editor closes again
         ran = true;
     };

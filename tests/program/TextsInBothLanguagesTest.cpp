@@ -6,6 +6,12 @@
 // colon, a year before 1000 is shown as it is written, and a date kept as a GEDCOM file wrote it
 // ("ABT    1802") is shown in the navigator in the words of the language.
 #include "app/ProgramCommands.h"
+#include "charts/ChartDrawing.h"
+#include "charts/ChartState.h"
+#include "editor/EditorCommands.h"
+#include "editor/EingabeForm.h"
+#include "editor/FactPanel.h"
+#include "editor/FactTexts.h"
 #include "common/LanguageWords.h"
 #include "common/ModalWindows.h"
 #include "common/TestSupport.h"
@@ -29,6 +35,7 @@
 #include "managers/StatisticCounts.h"
 #include "managers/Statistik.h"
 #include "managers/StatistikCharts.h"
+#include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -41,6 +48,9 @@
 #include "tools/PlausiForm.h"
 
 #include <QAction>
+#include <QDate>
+#include <QFile>
+#include <QStandardItemModel>
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
@@ -214,6 +224,80 @@ TEST_F(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
     }
     living.reset();
     dead.reset();
+}
+
+// "Abt 1430" (Edmund Tudor's birth in a public sample) reads as "ABT 1400" does, in the words
+// of the language shown: in the navigator's short and long text, the editor's fact list and a
+// chart frame; the family keeps the date as the file wrote it.
+TEST_F(TextsInBothLanguages, ADateKeywordInMixedCaseReadsInTheWordsOfTheLanguage)
+{
+    const QString sample = QStringLiteral("/work/shared/testdata/gedcom/famous/EnglishTudorRoyalFamily.ged");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tudor.ged"));
+    if (!QFile::copy(sample, path))
+        GTEST_SKIP() << "the public sample is not there";
+    {
+        TScriptedMessageBoxes boxes;
+        ASSERT_TRUE(form->OpenFileByName(path));
+    }
+    TPerson *edmund = CurrentFamily().Database->FindPerson(QByteArrayView("@I3@"));
+    ASSERT_NE(edmund, nullptr);
+    TMyData *birth = edmund->GetIndiNode()->FindChild("BIRT");
+    ASSERT_EQ(birth->GetValueAt("DATE"), QStringLiteral("Abt 1430"));
+    const bool shortText = Settings().Allgemein.NavigatorTextKurz;
+    for (const char *language : {"German", "English"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(language)));
+        const QString about = GetLangText("GEDCOM.ABT").section(u',', 0, 0) + QStringLiteral(" 1430");
+        QStringList shown;
+        for (const bool kurz : {true, false}) {
+            Settings().Allgemein.NavigatorTextKurz = kurz;
+            form->ShowPerson(edmund);
+            shown << form->NavigatorPanel->PersonInfoText();
+        }
+        wzhtest::OnceShown<TEingabeForm>([&](TEingabeForm *e) {
+            TFactPanel *panel = e->FactsPanel;
+            shown << panel->Model->item(panel->RowOf(birth), FactColDate)->text();
+            e->reject();
+        });
+        Settings().Allgemein.InputmodeQuestion = true;
+        Settings().Allgemein.InputMode = 2;
+        EditPersonCommand(form.get(), edmund, StartPageFacts);
+        TChartState state;
+        shown << TChartDrawing(state, TChartLook{}, 600).FrameLineText(103, edmund, false);
+        ASSERT_EQ(shown.size(), 4);
+        for (const QString &text : shown) {
+            EXPECT_TRUE(text.contains(about)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Abt"))) << text.toStdString();
+        }
+    }
+    Settings().Allgemein.NavigatorTextKurz = shortText;
+    EXPECT_EQ(birth->GetValueAt("DATE"), QStringLiteral("Abt 1430"));
+    SetFamilyDataChanged(false);
+}
+
+// The chart footer's date is written in the program's date form, never in the system's words
+// ("27 Dec 2026"), in either language.
+TEST_F(TextsInBothLanguages, TheChartFooterDateIsInTheProgramsDateForm)
+{
+    TChartSettings &t = Settings().Tafel;
+    const TChartSettings kept = t;
+    t.FooterDate = true;
+    t.FooterTime = t.FooterPersons = t.FooterGenerations = t.FooterAuthor = t.FooterFile = t.FooterProgram =
+        false;
+    const std::pair<const char *, TFamilyDateFormat> cases[] = {
+        {"German", {QChar(u'.'), QByteArrayLiteral("dd.MM.yyyy")}},
+        {"English", {QChar(u'/'), QByteArrayLiteral("MM/dd/yyyy")}}};
+    for (const auto &[language, format] : cases) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(language)));
+        SetFamilyDateFormat(format);
+        TChartState state;
+        EXPECT_EQ(TChartDrawing(state, TChartLook{}, 600).FooterText(1, 1, 1).toStdString(),
+                  QDate::currentDate().toString(QString::fromLatin1(format.shortDateFormat)).toStdString());
+    }
+    ResetFamilyDateFormat();
+    t = kept;
 }
 
 namespace

@@ -4,6 +4,7 @@
 #include "ListTestSupport.h"
 #include "mainwindow/ProgramFamily.h"
 
+#include "localisation/LangDateContext.h"
 #include "localisation/Settings.h"
 #include "model/PlaceIndex.h"
 #include "reports/FamilyFactsReport.h"
@@ -188,7 +189,8 @@ TEST_F(RegisterLists, FamilyFactsWithDetailsAndPercentages)
     EXPECT_TRUE(text.contains(QStringLiteral("Islands: 6 (2/1/1/1/1/1)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Berlin (3)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Müller (3)"))) << text.toStdString();
-    // The last line is the stamp with today's date.
-    EXPECT_TRUE(lines.last().contains(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)))
+    // The last line is the stamp with today's date in the program's date form.
+    EXPECT_TRUE(lines.last().contains(
+        QDate::currentDate().toString(QString::fromLatin1(FamilyDateFormat().shortDateFormat))))
         << lines.last().toStdString();
 }

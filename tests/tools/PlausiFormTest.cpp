@@ -312,6 +312,17 @@ TEST_F(PlausiProgramTest, AFileWithoutProblemsSaysSo)
     EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("NoProblems")});
 }
 
+// A death date typed as eight digits that read as no date is no date in the future.
+TEST_F(PlausiProgramTest, DigitsThatAreNoDateAreNoFutureDate)
+{
+    Open("0 @I1@ INDI\n1 NAME Anna /Alt/\n1 BIRT\n2 DATE 1890\n1 DEAT\n2 DATE 12345678");
+    TScriptedMessageBoxes boxes;
+    mainForm->Item("zumnchstenFehler1")->trigger();
+    const QString future = GetLangText("EventDateInFuture").section(u'%', 0, 0);
+    for (const QString &text : boxes.Texts())
+        EXPECT_FALSE(text.contains(future)) << text.toStdString();
+}
+
 TEST_F(PlausiProgramTest, CtrlAltListsTheLinksThatLeadNowhere)
 {
     Open("0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I9@");

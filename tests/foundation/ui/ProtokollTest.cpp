@@ -8,6 +8,11 @@
 #include "localisation/LangTexts.h"
 #include "localisation/OutputFileOpening.h"
 
+#include <QApplication>
+#include <QScrollBar>
+#include <QTimer>
+#include <QListWidget>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -111,3 +116,27 @@ TEST_F(Protokoll, SortedLines)
 }
 
 } // namespace
+
+// A line that fits the log as it opens but not after the window was made narrower stands whole
+// in the list, which then scrolls sideways to its end.
+TEST_F(Protokoll, LongLinesStandWholeAndScrollSidewaysInANarrowerWindow)
+{
+    QString longLine = QStringLiteral("Familie @F12@:");
+    while (QFontMetrics(form.ProtokollList->font()).horizontalAdvance(longLine) < 400)
+        longLine += QStringLiteral(" Wort");
+    form.AddLines({QStringLiteral("kurz"), longLine});
+    bool checked = false;
+    QTimer::singleShot(0, &form, [&] {
+        QListWidget *list = form.ProtokollList;
+        form.resize(300, form.height()); // the user drags the window narrower
+        QApplication::processEvents();
+        const int needed = QFontMetrics(list->font()).horizontalAdvance(longLine);
+        ASSERT_GT(needed, list->viewport()->width());
+        EXPECT_GE(list->visualItemRect(list->item(1)).width(), needed);
+        EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), needed);
+        checked = true;
+        form.OK->click();
+    });
+    form.Execute();
+    EXPECT_TRUE(checked);
+}

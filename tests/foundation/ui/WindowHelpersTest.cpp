@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QApplication>
+#include <QScrollBar>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
@@ -81,7 +83,8 @@ TEST(WindowHelpers, ListScrollRangeOnlyForWideItems)
     list.show();
     list.addItems({"kurz", "auch kurz"});
     EXPECT_EQ(UpdateListBoxScrollWidth(&list), 0);
-    EXPECT_EQ(list.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QApplication::processEvents();
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible()) << "no bar for short lines";
     list.addItem(QString(200, u'W'));
     const int range = UpdateListBoxScrollWidth(&list);
     EXPECT_GT(range, 200);
