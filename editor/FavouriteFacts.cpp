@@ -63,6 +63,9 @@ void AddFavouritePlaceholders(TPerson *person)
     if (!person || !info)
         return;
     AddFavouriteFacts(person->GetIndiNode(), info->IndiFavTags, person);
-    for (int i = 0; i < person->GetFamilyCount(); ++i)
-        AddFavouriteFacts(person->GetFamilyEx(i, true), info->FamFavTags);
+    // The families listed once: found by their number, each would be looked for again from the
+    // first link on.
+    const QList<TMyData *> families = person->GetFamilies();
+    for (int i = 0; i < int(families.size()); ++i)
+        AddFavouriteFacts(families[i] ? families[i] : person->GetFamilyEx(i, true), info->FamFavTags);
 }
