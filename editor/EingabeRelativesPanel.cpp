@@ -9,6 +9,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/ProgramFamily.h"
+#include "model/LivingPrivacy.h"
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
 #include "model/NameShortening.h"
@@ -156,6 +157,8 @@ void TEingabeForm::FillRelativesTree()
     TPerson *person = CurrentFamily().CurrentPerson;
     if (!person)
         return;
+    // Today's date read once for the ages of all relatives (a partner of many families has many).
+    const TLivingStateWalk clock(CurrentFamily());
     int entries = 0;
     auto menuEntry = [&](const char *wordKey, int kind, int index, TPerson *relative) {
         QString word = GetLangText(wordKey);

@@ -55,13 +55,6 @@ int privateCount(const TMyData *fact)
     return CountChildrenWithTag(fact, "RESN") + CountChildrenWithTag(fact, "_PRIV");
 }
 
-int ageAt(const TPerson *person, const QString &date)
-{
-    if (!person)
-        return UnknownAge;
-    const int age = person->GetAgeAtDate(date);
-    return age != UnknownAge ? age : person->GetAgeAtDateFromChristening(date);
-}
 
 // Undated facts first; two dates by their sort keys.
 int compareDates(const QString &a, const QString &b)
@@ -144,16 +137,8 @@ QString FactCellText(TMyData *fact, int column, const TPerson *person)
             return GetLangText("unknown");
         return text;
     }
-    case FactColAge: {
-        const QString date = fact->GetValueAt("DATE");
-        if (!person || date.isEmpty())
-            return QString();
-        const int age = person->GetAgeAtDate(date);
-        if (age != UnknownAge)
-            return QString::number(age);
-        const int fromChristening = person->GetAgeAtDateFromChristening(date);
-        return fromChristening == UnknownAge ? QString() : u'(' + QString::number(fromChristening) + u')';
-    }
+    case FactColAge:
+        return TFactAges(person).Text(fact);
     case FactColAddress:
         return addressCount(fact) > 0 ? QStringLiteral("X") : QString();
     case FactColNotes:
@@ -181,12 +166,8 @@ int CompareFactRows(TMyData *a, TMyData *b, int column, const TPerson *person)
         return sign(compareDates(a->GetValueAt("DATE"), b->GetValueAt("DATE")));
     case FactColValue:
         return sign(GetFactDisplayText(a).compare(GetFactDisplayText(b), Qt::CaseInsensitive));
-    case FactColAge: {
-        const QString da = a->GetValueAt("DATE"), db = b->GetValueAt("DATE");
-        if (da.isEmpty() || db.isEmpty())
-            return compareDates(da, db);
-        return sign(ageAt(person, da) - ageAt(person, db));
-    }
+    case FactColAge:
+        return TFactAges(person).Compare(a, b);
     case FactColAddress:
         return sign(addressCount(a) - addressCount(b));
     case FactColNotes:
@@ -200,6 +181,42 @@ int CompareFactRows(TMyData *a, TMyData *b, int column, const TPerson *person)
     default:
         return 0;
     }
+}
+
+TFactAges::TFactAges(const TPerson *person) : m_person(person)
+{
+    if (person) {
+        m_birth = person->GetBirthDate();
+        m_christening = person->GetChristeningDate();
+    }
+}
+
+int TFactAges::At(const QString &date) const
+{
+    if (!m_person)
+        return UnknownAge;
+    const int age = m_person->GetAgeFromDateAt(m_birth, date);
+    return age != UnknownAge ? age : m_person->GetAgeFromDateAt(m_christening, date);
+}
+
+QString TFactAges::Text(TMyData *fact) const
+{
+    const QString date = fact ? fact->GetValueAt("DATE") : QString();
+    if (!m_person || date.isEmpty())
+        return QString();
+    const int age = m_person->GetAgeFromDateAt(m_birth, date);
+    if (age != UnknownAge)
+        return QString::number(age);
+    const int fromChristening = m_person->GetAgeFromDateAt(m_christening, date);
+    return fromChristening == UnknownAge ? QString() : u'(' + QString::number(fromChristening) + u')';
+}
+
+int TFactAges::Compare(TMyData *a, TMyData *b) const
+{
+    const QString da = a->GetValueAt("DATE"), db = b->GetValueAt("DATE");
+    if (da.isEmpty() || db.isEmpty())
+        return compareDates(da, db);
+    return sign(At(da) - At(db));
 }
 
 QString NameTypeDisplayText(const QByteArray &word)

@@ -31,6 +31,24 @@ QString GetFactDisplayText(const TMyData *fact);
 QString FactCellText(TMyData *fact, int column, const TPerson *person);
 /// Order of two rows by the column (negative, zero or positive; ascending).
 int CompareFactRows(TMyData *a, TMyData *b, int column, const TPerson *person);
+
+/// The age column of a person's facts with the birth and christening dates read once (a person
+/// in many families has many lines to look them up in): the text and the order the column has.
+class TFactAges
+{
+public:
+    explicit TFactAges(const TPerson *person);
+    /// The age at the fact's date from the birth, else from the christening; UnknownAge.
+    int At(const QString &date) const;
+    /// The age column's text: the age, "(age)" from the christening, or empty.
+    QString Text(TMyData *fact) const;
+    /// Undated facts first, then by age.
+    int Compare(TMyData *a, TMyData *b) const;
+
+private:
+    const TPerson *m_person;
+    QString m_birth, m_christening;
+};
 /// The description column of an empty fact: "smallnot", or nothing where godparents or
 /// witnesses of the record stand for the event.
 bool FactShowsAsEmpty(const TMyData *fact);

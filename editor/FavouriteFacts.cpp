@@ -63,6 +63,9 @@ void AddFavouritePlaceholders(TPerson *person)
     if (!person || !info)
         return;
     AddFavouriteFacts(person->GetIndiNode(), info->IndiFavTags, person);
-    for (int i = 0; i < person->GetFamilyCount(); ++i)
-        AddFavouriteFacts(person->GetFamily(i), info->FamFavTags);
+    // The families listed once (found by their number, each would be looked for again from the
+    // first link on); a link that names no family record has none to fill.
+    for (TMyData *family : person->GetFamilies())
+        if (family)
+            AddFavouriteFacts(family, info->FamFavTags);
 }

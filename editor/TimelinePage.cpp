@@ -2,10 +2,14 @@
 
 #include "editor/FactRowModel.h"
 #include "editor/FactTexts.h"
+#include "mainwindow/ProgramFamily.h"
+#include "foundation/DateSort.h"
 #include "foundation/TextUtils.h"
+#include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/FactCaptions.h"
+#include "model/LivingPrivacy.h"
 #include "model/ShownDates.h"
 #include "model/MyData.h"
 #include "model/Person.h"
@@ -21,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -284,12 +289,27 @@ void TTimelinePage::HeaderClick(int column)
 void TTimelinePage::sortRows()
 {
     using TRow = TFactRow;
-    TFactRowList rows;
-    for (int r = 0; r < Model->rowCount(); ++r)
-        rows.append({FactRowNode(Model, r), FactRowFlag(Model, r)});
-    const TPerson *person = m_person;
+    // With what the date column sorts by, made once per row (a partner of many families has many).
+    struct TSorted {
+        TRow row;
+        bool dated;
+        QString dateKey;
+    };
+    std::vector<TSorted> sorted;
     const int column = m_sortColumn;
-    auto compare = [person, column](const TRow &a, const TRow &b) {
+    const TDateContext context = CurrentDateContext();
+    for (int r = 0; r < Model->rowCount(); ++r) {
+        TMyData *node = FactRowNode(Model, r);
+        const QString date = column == CVColDate && node ? node->GetValueAt("DATE") : QString();
+        sorted.push_back({{node, FactRowFlag(Model, r)}, !date.isEmpty(),
+                          date.isEmpty() ? QString() : DateSortString(context, date)});
+    }
+    const TPerson *person = m_person;
+    // Today's date, the birth and the christening read once, not for every row and comparison.
+    const TLivingStateWalk clock(CurrentFamily());
+    const TFactAges ages(person);
+    auto compare = [person, column, &ages](const TSorted &x, const TSorted &y) {
+        const TRow &a = x.row, &b = y.row;
         if (!a.Node || !b.Node)
             return 0;
         if (column == CVColEvent)
@@ -297,22 +317,26 @@ void TTimelinePage::sortRows()
         if (column == CVColPerson)
             return TimelinePersonText(person, a.Node, a.Flag, true)
                 .compare(TimelinePersonText(person, b.Node, b.Flag, true), Qt::CaseInsensitive);
-        const int factColumn = column == CVColDate  ? FactColDate
-                               : column == CVColAge ? FactColAge
-                                                    : FactColValue;
-        return CompareFactRows(a.Node, b.Node, factColumn, person);
+        if (column == CVColAge)
+            return ages.Compare(a.Node, b.Node);
+        if (column == CVColDate) // undated facts first
+            return x.dated != y.dated ? (x.dated ? 1 : -1) : x.dateKey.compare(y.dateKey, Qt::CaseInsensitive);
+        return CompareFactRows(a.Node, b.Node, FactColValue, person);
     };
     const bool ascending = m_ascending;
-    std::stable_sort(rows.begin(), rows.end(), [&](const TRow &a, const TRow &b) {
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const TSorted &a, const TSorted &b) {
         const int order = compare(a, b);
         return ascending ? order < 0 : order > 0;
     });
+    TFactRowList rows;
+    for (const TSorted &entry : sorted)
+        rows.append(entry.row);
     Model->removeRows(0, Model->rowCount());
     for (const TRow &row : rows) {
         AppendFactRow(Model, row.Node, row.Flag);
         const int r = Model->rowCount() - 1;
         const QString texts[] = {TimelineEventText(person, row.Node, row.Flag), ShownDateAt(row.Node, "DATE"),
-                                 GetFactDisplayText(row.Node), FactCellText(row.Node, FactColAge, person),
+                                 GetFactDisplayText(row.Node), ages.Text(row.Node),
                                  TimelinePersonText(person, row.Node, row.Flag)};
         for (int c = 0; c < CVColumnCount; ++c) {
             QStandardItem *item = c == 0 ? Model->item(r, 0) : new QStandardItem;

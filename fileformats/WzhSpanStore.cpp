@@ -4,6 +4,28 @@
 
 #include <cstring>
 
+namespace
+{
+/// Blocks smaller than a huge page come from the heap: mapped, each would take a whole page.
+bool fromHeap(qint64 blockBytes)
+{
+    return blockBytes < qint64(HugePageBytes);
+}
+} // namespace
+
+char *TWzhSpanStore::NewBlock() const
+{
+    return fromHeap(m_blockBytes) ? new char[size_t(m_blockBytes)] : MapHugePageBlock(size_t(m_blockBytes));
+}
+
+void TWzhSpanStore::FreeBlock(char *block) const noexcept
+{
+    if (fromHeap(m_blockBytes))
+        delete[] block;
+    else
+        UnmapHugePageBlock(block, size_t(m_blockBytes));
+}
+
 TWzhSpanStore::TWzhSpanStore(qint64 blockBytes) : m_blockBytes(std::max<qint64>(blockBytes, 1))
 {
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -13,7 +35,7 @@ TWzhSpanStore::~TWzhSpanStore()
 {
     for (const std::vector<char *> *blocks : {&m_blocks, &m_spare})
         for (char *block : *blocks)
-            UnmapHugePageBlock(block, size_t(m_blockBytes));
+            FreeBlock(block);
 }
 
 void TWzhSpanStore::LetGoBefore(qint64 offset)
@@ -40,7 +62,7 @@ qint64 TWzhSpanStore::writeData(const char *data, qint64 len)
         if (offset == 0 && m_firstBlock + qint64(m_blocks.size()) == m_size / m_blockBytes) {
             m_blocks.reserve(m_blocks.size() + 1); // nothing can throw between mapping and keeping
             if (m_spare.empty()) {
-                m_blocks.push_back(MapHugePageBlock(size_t(m_blockBytes)));
+                m_blocks.push_back(NewBlock());
             } else {
                 m_blocks.push_back(m_spare.back());
                 m_spare.pop_back();

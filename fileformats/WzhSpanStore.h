@@ -1,8 +1,9 @@
 // Bytes made in one order and handed out again by span in another: the own-file writer
 // keeps the relation items of a range of persons here while it walks them as they lie in
-// memory, and copies them into the file in the persons' order. The bytes lie in large
-// blocks of one size, so the store is never moved as it grows; blocks whose bytes were all
-// handed out are taken again for the bytes that follow, so it asks for memory seldom.
+// memory, and copies them into the file in the persons' order. The bytes lie in blocks of one
+// size (huge pages from a huge page on, else the heap's), so the store is never moved as it
+// grows; blocks whose bytes were all handed out are taken again for the bytes that follow, so
+// it asks for memory seldom.
 #pragma once
 
 #include <QByteArrayView>
@@ -46,8 +47,11 @@ protected:
     qint64 writeData(const char *data, qint64 len) override;
 
 private:
+    char *NewBlock() const;
+    void FreeBlock(char *block) const noexcept;
+
     const qint64 m_blockBytes;
-    std::vector<char *> m_blocks; // huge-page blocks in the order of the bytes they hold
+    std::vector<char *> m_blocks; // blocks in the order of the bytes they hold
     std::vector<char *> m_spare;  // blocks let go, kept for the bytes to come
     qint64 m_firstBlock = 0;      // the number of the first block in m_blocks, counted from offset 0
     qint64 m_size = 0;

@@ -390,6 +390,9 @@ public:
     /// Years from the birth (christening) date to the date text; a period or range counts by its first date.
     int GetAgeAtDate(const QString &dateText) const;
     int GetAgeAtDateFromChristening(const QString &dateText) const;
+    /// Years from the date text `start` (a birth or christening date of the person) to
+    /// `dateText`, as GetAgeAtDate counts them.
+    int GetAgeFromDateAt(const QString &start, const QString &dateText) const;
     /// No non-empty DEAT, BURI or CREM and an estimated age of at most Datenschutz/DSmaxAlter.
     bool IsLiving() const;
     /// IsLiving kept in LivingState until ResetLivingCache.

@@ -146,6 +146,11 @@ int TPerson::GetAgeAtDateFromChristening(const QString &dateText) const
     return ageFrom(IndiNode, GetChristeningDate(), dateText);
 }
 
+int TPerson::GetAgeFromDateAt(const QString &start, const QString &dateText) const
+{
+    return ageFrom(IndiNode, start, dateText);
+}
+
 bool TPerson::CouldBeAliveAt(const QString &dateText) const
 {
     if (dateText.isEmpty())

@@ -154,9 +154,8 @@ public:
     /// gives the person itself.
     void CollectFamilies()
     {
-        const int n = P->GetFamilyCount();
-        for (int i = 0; i < n; ++i) {
-            TMyData *family = P->GetFamily(i);
+        // Listed once: found by their number, each would be looked for from the first link on.
+        for (TMyData *family : P->GetFamilies()) {
             TPerson *partner = family ? GetOtherPartner(family, P) : nullptr;
             OtherPartners.append(partner);
             if (!partner && family && family->GetHusband() == P && family->GetWife() == P)

@@ -154,9 +154,13 @@ void TPlausiForm::AddProblem(TPerson *person, const QString &text, int page)
 
 void TPlausiForm::AddProblemAt(TPerson *person, TMyData *node, const QString &text, int page)
 {
+    // A person's findings come one after another: the line of the finding before serves again
+    // (the summary of a person in many families takes long to make).
+    const int lines = LBPersonen->count();
+    const bool again = !Persons.isEmpty() && Persons.last() == person && lines == int(Persons.size());
+    LBPersonen->addItem(again ? LBPersonen->item(lines - 1)->text() : GetPersonNameWithLifeSummary(person));
     EditorPages.append(QString::number(page));
     Persons.append(person);
-    LBPersonen->addItem(GetPersonNameWithLifeSummary(person));
     ProblemNodes.append(node);
     QString message = text;
     message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -1,10 +1,12 @@
 #include "common/ProgramStateKeeper.h"
+#include "common/WindowTestListeners.h"
 #include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FileFormats.h"
 #include "fileformats/GedcomImport.h"
+#include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextFormat.h"
 #include "foundation/ui/ClipboardPicture.h"
@@ -23,6 +25,7 @@
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/FactCaptions.h"
+#include "model/GedcomTagInfo.h"
 #include "model/ModelHooks.h"
 #include "model/ModelServices.h"
 #include "model/OpenFileState.h"
@@ -81,6 +84,8 @@ struct TProgramStateKeeper::TState {
     TUrlOpener urlOpener = Keep(SetUrlOpener, TUrlOpener());
 
     QList<QPointer<QWidget>> shownWindows = ShownWindows();
+    // The user's data folder: fact types of one's own, plug-ins, ... that a test made there.
+    TKeptFiles userData{GetUserDataFilePath(QString())};
 
     template <typename Handler> static Handler Keep(Handler (*set)(Handler), Handler blank)
     {
@@ -135,6 +140,9 @@ struct TProgramStateKeeper::TState {
         SetCurrentLanguageName(languageName);
         SetCurrentLangId(languageId);
         Settings() = settings;
+        // The catalogue of tags holds the fact types of one's own read from that folder.
+        if (userData.PutBack() && GetGedcomTagInfo())
+            SetGedcomTagInfo(new TGedcomTagInfo(GetGedcomTagInfo()->Sources()));
     }
 
     /// Windows a test showed and left open (dialogs that live for the whole program stay

@@ -1,7 +1,7 @@
 // The program's state that outlives a window test in one process, put back after every test
 // as the first test found it: the settings in memory (with the do-not-ask-again answers), the
-// language, the open family, the program's hooks and handlers, the registered window commands
-// and the windows left open. Window tests then pass in any order (--gtest_shuffle). (The
+// language, the open family, the program's hooks and handlers, the registered window commands,
+// the windows left open and the files of the user's data folder. Window tests then pass in any order (--gtest_shuffle). (The
 // reference device stays: it follows the printer, which lives as long as the program.)
 #pragma once
 

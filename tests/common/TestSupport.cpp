@@ -13,9 +13,28 @@
 namespace wzhtest
 {
 
+namespace
+{
+/// The source tree a test program was built from, found at run time, so that no compiled object
+/// holds the checkout's folder: the build folder's data/ links to the tree's data/ (bin/../data),
+/// else the current folder, in which the tests run, when it is a source tree.
+QString foundSourceDir()
+{
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QString data = QDir(QFileInfo(program).absolutePath() + QStringLiteral("/../data")).canonicalPath();
+    if (!data.isEmpty() && QFileInfo::exists(data + QStringLiteral("/../tests/common/TestSupport.h")))
+        return QFileInfo(data).absolutePath();
+    if (QFileInfo::exists(QStringLiteral("tests/common/TestSupport.h")))
+        return QDir::currentPath();
+    return QString();
+}
+} // namespace
+
 QString testDataDir()
 {
-    const QString dir = qEnvironmentVariable("WZH_TESTDATA", QStringLiteral(WZH_DEFAULT_TESTDATA));
+    const QString source = sourceDir();
+    const QString dir = qEnvironmentVariable(
+        "WZH_TESTDATA", source.isEmpty() ? QString() : QDir::cleanPath(source + QStringLiteral("/../shared/testdata")));
     return QDir(dir).exists() && !dir.isEmpty() ? dir : QString();
 }
 
@@ -48,7 +67,8 @@ QStringList gedcomFiles()
 
 QString sourceDir()
 {
-    return qEnvironmentVariable("WZH_SOURCE_DIR", QStringLiteral(WZH_DEFAULT_SOURCE_DIR));
+    static const QString found = foundSourceDir();
+    return qEnvironmentVariable("WZH_SOURCE_DIR", found);
 }
 
 void isolateUserFolders()

@@ -8,7 +8,8 @@
 namespace wzhtest
 {
 
-/// Folder of the public sample files (../shared/testdata); empty when missing.
+/// Folder of the public sample files (WZH_TESTDATA, else ../shared/testdata beside the source
+/// tree); empty when missing.
 QString testDataDir();
 
 /// Folder of the public GEDCOM samples; empty when missing.
@@ -21,7 +22,8 @@ QString Royal92();
 /// empty when the samples are missing.
 QStringList gedcomFiles();
 
-/// The project's source folder (for shipped files under data/).
+/// The project's source folder (for shipped files under data/): WZH_SOURCE_DIR, else the tree
+/// the running test program was built from, found at run time.
 QString sourceDir();
 
 /// Points HOME and XDG_CONFIG_HOME at a fresh temporary folder, so no test

@@ -9,9 +9,12 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -21,40 +24,55 @@
 namespace wzhtest
 {
 
-/// The main window stores the settings in the settings file when it closes and the next
-/// window reads them: without this, what one test changed would reach the tests after it.
-/// Puts the settings files back as they were before the first test.
-class TSettingsFolderKeeper : public ::testing::EmptyTestEventListener
+/// The files below a folder as they were when taken: PutBack removes the files made since and
+/// gives the files changed or removed their bytes back; without a name filter the folders made
+/// since go too. A root outside the private temporary home is left alone.
+class TKeptFiles
 {
 public:
-    void OnTestStart(const ::testing::TestInfo &) override
+    explicit TKeptFiles(QString root, QStringList nameFilters = {})
+        : m_root(QDir::cleanPath(std::move(root))), m_filters(std::move(nameFilters))
     {
-        if (!m_taken)
-            m_kept = read();
-        m_taken = true;
+        const QString home = QDir::cleanPath(QDir::homePath());
+        if (m_root.isEmpty() || !m_root.startsWith(home + u'/') || !home.startsWith(QDir::tempPath() + u'/'))
+            m_root.clear();
+        m_files = readFiles();
+        m_folders = folders();
     }
-    void OnTestEnd(const ::testing::TestInfo &) override
+
+    /// True when anything had to be put back.
+    bool PutBack() const
     {
-        const QHash<QString, QByteArray> now = read();
+        if (m_root.isEmpty())
+            return false;
+        bool changed = false;
+        if (m_filters.isEmpty())
+            for (const QString &folder : folders())
+                if (!m_folders.contains(folder) && QDir(folder).exists())
+                    changed |= QDir(folder).removeRecursively();
+        const QHash<QString, QByteArray> now = readFiles();
         for (auto it = now.begin(); it != now.end(); ++it)
-            if (!m_kept.contains(it.key()))
-                QFile::remove(it.key());
-        for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
+            if (!m_files.contains(it.key()))
+                changed |= QFile::remove(it.key());
+        for (auto it = m_files.begin(); it != m_files.end(); ++it) {
             if (now.contains(it.key()) && now.value(it.key()) == it.value())
                 continue;
+            QDir().mkpath(QFileInfo(it.key()).absolutePath());
             QFile file(it.key());
             if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 file.write(it.value());
+            changed = true;
         }
+        return changed;
     }
 
 private:
-    static QHash<QString, QByteArray> read()
+    QHash<QString, QByteArray> readFiles() const
     {
         QHash<QString, QByteArray> files;
-        // The settings files only: recovery files and their locks belong to the running program.
-        QDirIterator it(qEnvironmentVariable("XDG_CONFIG_HOME"), {QStringLiteral("*.ini")}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        if (m_root.isEmpty())
+            return files;
+        QDirIterator it(m_root, m_filters, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
             if (file.open(QIODevice::ReadOnly))
@@ -62,9 +80,44 @@ private:
         }
         return files;
     }
+    QStringList folders() const
+    {
+        QStringList found;
+        if (m_root.isEmpty())
+            return found;
+        QDirIterator it(m_root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    }
 
-    QHash<QString, QByteArray> m_kept;
-    bool m_taken = false;
+    QString m_root;
+    QStringList m_filters;
+    QHash<QString, QByteArray> m_files;
+    QStringList m_folders;
+};
+
+/// The main window stores the settings in the settings file when it closes and the next
+/// window reads them: without this, what one test changed would reach the tests after it.
+/// Puts the settings files back as they were before the first test (the settings files only:
+/// recovery files and their locks belong to the running program).
+class TSettingsFolderKeeper : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        if (!m_kept)
+            m_kept = std::make_unique<TKeptFiles>(qEnvironmentVariable("XDG_CONFIG_HOME"),
+                                                  QStringList{QStringLiteral("*.ini")});
+    }
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        if (m_kept)
+            m_kept->PutBack();
+    }
+
+private:
+    std::unique_ptr<TKeptFiles> m_kept;
 };
 
 /// A test that waits for a click nobody gives hangs: a modal window that stays up unanswered

@@ -352,9 +352,11 @@ TEST_F(EditorProgramTest, ANameWithAnUmlautIsResortedByTheCollation)
         const char *names[][2] = {{"Weiß", "Wilhelm"}, {"Adler", "Anna"},  {"öztürk", "Ayşe"}, {"Schulz", "Sara"},
                                   {"Ott", "Olga"},     {"Weiß", "Wanda"}, {"Peters", "Paul"},  {"Becker", "Bernd"}};
         int i = 0;
-        for (const auto &name : names)
-            text += "0 @I" + QByteArray::number(++i) + "@ INDI\n1 NAME " + name[1] + " /" + name[0] + "/\n2 GIVN " +
+        for (const auto &name : names) {
+            ++i; // odd numbers are men
+            text += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME " + name[1] + " /" + name[0] + "/\n2 GIVN " +
                     name[1] + "\n2 SURN " + name[0] + "\n1 SEX " + (i % 2 ? "M" : "F") + "\n";
+        }
         file.write(text + "0 TRLR\n");
     }
     const QStringList sorted = {QStringLiteral("Adler"),  QStringLiteral("Becker"), QStringLiteral("Ott"),

@@ -155,6 +155,12 @@ struct TRow {
     const char *result = nullptr; ///< given names of the person returned (null: not checked)
 };
 
+/// Its name, in the test list and in CTest's test names.
+void PrintTo(const TRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 TPerson *byXref(TAllData &db, const char *xref)
 {
     return db.FindPerson(QByteArrayView(xref));
@@ -453,6 +459,12 @@ struct TCancelRow {
     std::vector<int> boxes;
 };
 
+/// Its name, in the test list and in CTest's test names.
+void PrintTo(const TCancelRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 const TCancelRow CancelRows[] = {
     {"NewPersonDialog", MotherOnly, "@I1@", father, with(TScript(), [](TScript &s) { s.name = Cancel; }), {}},
     {"Chooser",
@@ -576,6 +588,12 @@ struct TStatusRow {
     int father, mother;           ///< what the user picks (-2: leaves the list alone)
     const char *stored;
 };
+
+/// Its name, in the test list and in CTest's test names.
+void PrintTo(const TStatusRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 const TStatusRow StatusRows[] = {
     {"BothAdopted", "", "", 0, 0, 1, 1, "PEDI adopted, _FREL adopted, _MREL adopted"},

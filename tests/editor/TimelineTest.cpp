@@ -126,6 +126,20 @@ TEST_F(Timeline, TheHeaderSortsBothWaysAndTheAgeColumnWidensWhileItSorts)
     EXPECT_EQ(page->CVDataTree->columnWidth(CVColAge), 28);
 }
 
+// Dates sort by what they say, not by their letters, and the age column follows the birth.
+TEST_F(Timeline, DatesSortByTheirValueAndAgesFollowTheBirth)
+{
+    dated(hans->GetIndiNode(), "RESI", "ABT 1910");
+    dated(hans->GetIndiNode(), "OCCU", "1 JAN 1901");
+    TTimelinePage *page = Page(hans);
+    EXPECT_EQ(column(page, CVColDate),
+              QStringList({"1900", "1 JAN 1901", "ABT 1910", "1925", "1926", "1930", "1935"}));
+    EXPECT_EQ(column(page, CVColAge), QStringList({"0", "1", "10", "25", "26", "30", "35"}));
+    page->HeaderClick(CVColDate);
+    EXPECT_EQ(column(page, CVColDate).first(), QStringLiteral("1935"));
+    EXPECT_EQ(column(page, CVColDate).last(), QStringLiteral("1900"));
+}
+
 TEST_F(Timeline, FiltersLeaveOutRowsAtOnceAndStayInTheSettings)
 {
     TTimelinePage *page = Page(hans);

@@ -11,6 +11,12 @@ struct Case {
     const char16_t *expected;
 };
 
+/// The name read, escaped as a literal (the test list and CTest's test names show it).
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << ::testing::PrintToString(c.input);
+}
+
 class CallNameMarks : public ::testing::TestWithParam<Case>
 {
 };

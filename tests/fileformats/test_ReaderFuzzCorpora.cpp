@@ -20,6 +20,12 @@ struct Corpus {
     wzhtest::TFuzzEntry Entry;
 };
 
+/// Its name, in the test list and in CTest's test names.
+void PrintTo(const Corpus &corpus, std::ostream *os)
+{
+    *os << corpus.Name;
+}
+
 class ReaderFuzzCorpus : public testing::TestWithParam<Corpus>
 {
 };

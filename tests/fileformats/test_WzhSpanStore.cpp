@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
 
 namespace
 {
@@ -70,6 +71,35 @@ TEST(WzhSpanStore, BlocksLetGoTakeTheBytesThatFollow)
     store.LetGoBefore(1000);
     store.write("xyz");
     EXPECT_EQ(piecesOf(store, 128, 133), all.mid(128) + "xyz");
+}
+
+/// The process's address space in kB (VmSize): grows by what is mapped, touched or not.
+qint64 mappedKiloBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+TEST(WzhSpanStore, BlocksSmallerThanAHugePageTakeNoPageEach)
+{
+    // Blocks of a few bytes, as the writer's tests ask for: mapped whole, 300 of them would
+    // take 600 MiB of huge pages.
+    const qint64 before = mappedKiloBytes();
+    if (before < 0)
+        GTEST_SKIP() << "no /proc/self/status";
+    TWzhSpanStore store(7);
+    QByteArray all;
+    for (int i = 0; i < 300 * 7; ++i)
+        all += char('a' + i % 26);
+    ASSERT_EQ(store.write(all), all.size());
+    EXPECT_EQ(store.BlockCount(), 300);
+    EXPECT_LT(mappedKiloBytes() - before, 16 * 1024);
+    EXPECT_EQ(piecesOf(store, 0, store.Size()), all);
 }
 
 } // namespace

@@ -176,8 +176,8 @@ const TRoundTripCase RoundTripCases[] = {
     {"NOT MARRIED", nullptr},
     {"Deceased", "DECEASED"},
     // placeholder digits and other texts that are no GEDCOM date become phrases once
-    {"19??", "(19??)"},
-    {"(19??)", nullptr},
+    {"19??", "(19?\?)"},
+    {"(19?\?)", nullptr},
     {"(??.05.1900)", nullptr},
     {"(ABT 19xx)", nullptr},
     {"BET 5 JAN 1900", "(BET 5 JAN 1900)"},

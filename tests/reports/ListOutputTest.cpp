@@ -202,6 +202,13 @@ struct SuffixRow {
     const char *expected;
 };
 
+/// The boxes ticked and the submitter (the test list and CTest's test names show them).
+void PrintTo(const SuffixRow &row, std::ostream *os)
+{
+    *os << (row.date ? "date" : "no date") << ", " << (row.author ? "author " : "no author ")
+        << (row.submitter ? row.submitter : "(no submitter)");
+}
+
 class HeaderSuffix : public ListTest, public ::testing::WithParamInterface<SuffixRow>
 {
 };

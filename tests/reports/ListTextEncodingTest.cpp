@@ -16,6 +16,12 @@ struct EncoderRow {
     const char *rtf;
 };
 
+/// The text encoded, escaped as a literal (the test list and CTest's test names show it).
+void PrintTo(const EncoderRow &row, std::ostream *os)
+{
+    *os << ::testing::PrintToString(row.input);
+}
+
 class EncoderRows : public ListTest, public ::testing::WithParamInterface<EncoderRow>
 {
 };
@@ -111,6 +117,12 @@ struct AmiProRow {
     const char *input;
     const char *expected;
 };
+
+/// The bytes converted, escaped as a literal (the test list and CTest's test names show them).
+void PrintTo(const AmiProRow &row, std::ostream *os)
+{
+    *os << ::testing::PrintToString(row.input);
+}
 
 class AmiProRows : public ListTest, public ::testing::WithParamInterface<AmiProRow>
 {

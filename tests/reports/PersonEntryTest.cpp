@@ -51,6 +51,12 @@ struct NumberRow {
     const char *expected;
 };
 
+/// The number given and the person's own (the test list and CTest's test names show them).
+void PrintTo(const NumberRow &row, std::ostream *os)
+{
+    *os << "number " << row.number << ", own " << row.own;
+}
+
 class EntryNumbers : public PersonEntryTest, public ::testing::WithParamInterface<NumberRow>
 {
 };
