@@ -10,6 +10,7 @@
 #include "BenchSupport.h"
 #include "mainwindow/ProgramFamily.h"
 
+#include "editor/EditorCommands.h"
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "editor/MediaPage.h"
@@ -22,11 +23,15 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "tools/ToolEditorLinks.h"
 
 #include <benchmark/benchmark.h>
 
 #include "foundation/ui/LookupEdit.h"
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -122,8 +127,11 @@ void BM_FillGoToList(benchmark::State &state)
 }
 BENCHMARK(BM_FillGoToList)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The editor opened (shown and closed again) on the husband of n families, read from a GEDCOM
-// file: its time and the memory it takes beyond the family's.
+// The editor on the husband of n families, read from a GEDCOM file, as the navigator's Edit
+// button and double-click open it (the tag catalogue with its favourites loaded, the quick-entry
+// page and the life-story and relatives lists filled) and as OK closes it: the person stored
+// and checked (the plausibility check while entering, its findings window answered). Its time,
+// the close's time and the memory it takes beyond the family's.
 void BM_EditorOnPartnerOfManyFamilies(benchmark::State &state)
 {
     application();
@@ -132,21 +140,45 @@ void BM_EditorOnPartnerOfManyFamilies(benchmark::State &state)
     TPerson *person = family.Person();
     if (!person) {
         state.SkipWithError("import failed");
-    } else {
-        Settings().Allgemein.InputMode = 1;
-        Settings().Allgemein.InputmodeQuestion = true;
-        TEingabeForm &editor = EingabeForm();
-        wzhbench::resetPeakMemory();
-        const double before = double(wzhbench::peakMemoryBytes());
-        for (auto _ : state) {
-            QTimer::singleShot(0, &editor, [&editor] { editor.reject(); });
-            editor.ShowPersonAt(person, nullptr, StartPageNone);
-        }
-        state.counters["MB_added"] = (double(wzhbench::peakMemoryBytes()) - before) / (1024.0 * 1024.0);
-        state.counters["us_per_family"] =
-            benchmark::Counter(double(n) * double(state.iterations()),
-                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        return;
     }
+    TGedcomTagInfoSources sources;
+    sources.CatalogueFile = QString::fromUtf8(WZH_SOURCE_DIR "/data/GedcomTags.ini");
+    sources.LangId = 1031;
+    SetGedcomTagInfo(new TGedcomTagInfo(sources));
+    InstallToolEditorLinks();
+    TGeneralSettings &s = Settings().Allgemein;
+    s.InputMode = 1;
+    s.InputmodeQuestion = true;
+    s.PlausiBeiEingabe = true;
+    TEingabeForm &editor = EingabeForm();
+    // The check's findings window is closed as soon as it shows; the person is stored.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&editor] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && dialog != &editor)
+            dialog->reject();
+    });
+    answer.start(5);
+    QElapsedTimer closing;
+    double closeSeconds = 0;
+    wzhbench::resetPeakMemory();
+    const double before = double(wzhbench::peakMemoryBytes());
+    for (auto _ : state) {
+        QTimer::singleShot(0, &editor, [&] {
+            closing.start();
+            editor.SBtnOK->click();
+        });
+        EditPersonCommand(nullptr, person, StartPageNone);
+        closeSeconds += double(closing.nsecsElapsed()) / 1e9;
+    }
+    state.counters["MB_added"] = (double(wzhbench::peakMemoryBytes()) - before) / (1024.0 * 1024.0);
+    state.counters["close_s"] = closeSeconds / double(state.iterations());
+    state.counters["us_per_family"] =
+        benchmark::Counter(double(n) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReleaseToolEditorLinks();
+    FreeGedcomTagInfo();
 }
 BENCHMARK(BM_EditorOnPartnerOfManyFamilies)
     ->Arg(1000)
