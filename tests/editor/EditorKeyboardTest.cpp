@@ -22,6 +22,7 @@
 #include "common/TestSupport.h"
 #include "mainwindow/ProgramTestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -203,6 +204,54 @@ TEST_F(EditorKeyboardTest, TheTaskListShowsTheNameWhileItIsTyped)
         editortest::TypeText(page->_TaskTitel, QStringLiteral("Kirchenbuch"));
         EXPECT_EQ(page->IndiTaskDataTree->currentItem()->text(3), QStringLiteral("Kirchenbuch"));
     });
+}
+
+// However the task is made (the page's add button, the bottom bar's task button) and whatever
+// the user does after typing its name (Tab on to priority and status and pick them by keys,
+// click another task), the list shows the name, and leaving the task writes it.
+TEST_F(EditorKeyboardTest, TheTaskListKeepsTheTypedNameWhenPriorityAndStatusArePicked)
+{
+    struct Road {
+        const char *name;
+        QAbstractButton *(*button)(TEingabeForm *);
+    };
+    const Road roads[] = {
+        {"Taufregister", [](TEingabeForm *e) -> QAbstractButton * { return e->TaskPage->TaskAdd; }},
+        {"Sterbebuch", [](TEingabeForm *e) -> QAbstractButton * { return e->SBtnTask; }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        const QString name = QString::fromLatin1(road.name);
+        InEditor(StartPageTasks, [&](TEingabeForm *e) {
+            TTaskPage *page = e->TaskPage;
+            QTest::mouseClick(road.button(e), Qt::LeftButton);
+            ASSERT_EQ(focused(e), page->_TaskTitel);
+            editortest::TypeText(focused(e), name);
+            QTreeWidgetItem *row = page->IndiTaskDataTree->currentItem();
+            ASSERT_NE(row, nullptr);
+            for (QComboBox *box : {page->TaskPrioComboBox, page->TaskStatusComboBox}) {
+                QTest::keyClick(focused(e), Qt::Key_Tab);
+                ASSERT_EQ(focused(e), box);
+                QTest::keyClick(box, Qt::Key_Down);
+                EXPECT_EQ(row->text(3), name) << box->objectName().toStdString();
+            }
+            // Another task clicked: the named one is written and still shows its name.
+            QTreeWidgetItem *other = nullptr;
+            for (int i = 0; i < page->RowCount(); ++i)
+                if (page->IndiTaskDataTree->topLevelItem(i) != row)
+                    other = page->IndiTaskDataTree->topLevelItem(i);
+            ASSERT_NE(other, nullptr);
+            QTreeWidget *tree = page->IndiTaskDataTree;
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(other).center());
+            EXPECT_EQ(tree->currentItem(), other);
+            EXPECT_EQ(row->text(3), name);
+            EXPECT_GT(tree->columnWidth(3), 40);
+            bool stored = false;
+            for (int i = 0; i < anna->GetTagCount("_TODO"); ++i)
+                stored |= anna->FindNthChild("_TODO", i)->GetValueAt("DESC") == name;
+            EXPECT_TRUE(stored);
+        });
+    }
 }
 
 // Tab walks every page's fields in reading order, buttons after the fields they serve, and what
