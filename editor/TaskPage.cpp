@@ -210,6 +210,9 @@ TTaskPage::TTaskPage(QWidget *parent) : QWidget(parent)
     connect(TaskDel, &QToolButton::clicked, this, &TTaskPage::TaskDelClick);
     connect(IndiTaskDataTree, &QTreeWidget::currentItemChanged, this, &TTaskPage::rowChanged);
     KeepSelectionOnCurrentRow(IndiTaskDataTree); // a refused move leaves the shown task chosen
+    // A task picked with the mouse is named or noted next: the keys go to the detail page.
+    connect(IndiTaskDataTree, &QTreeWidget::itemClicked, this,
+            [this] { FocusFirstEditField(TaskPageControl->currentWidget()); });
     // The list shows the name as it is typed; it is written when the user leaves the task.
     connect(_TaskTitel, &QLineEdit::textEdited, this, [this] {
         if (QTreeWidgetItem *item = CurrentTask ? rowOf(CurrentTask) : nullptr)

@@ -8,6 +8,7 @@
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "editor/FactTexts.h"
+#include "editor/NewTaskForm.h"
 #include "editor/TaskPage.h"
 #include "foundation/ui/TypingFocus.h"
 #include "localisation/LangDateContext.h"
@@ -252,6 +253,34 @@ TEST_F(EditorKeyboardTest, TheTaskListKeepsTheTypedNameWhenPriorityAndStatusAreP
             EXPECT_TRUE(stored);
         });
     }
+}
+
+// A task made from the bottom bar is picked in the list with the mouse: what is typed next goes
+// on with its name.
+TEST_F(EditorKeyboardTest, AClickedTaskTakesTheNameTypedNext)
+{
+    InEditor(StartPageTimeline, [&](TEingabeForm *e) {
+        WhenShown<TNewTaskForm>([](TNewTaskForm *d) {
+            editortest::TypeText(focused(d), QStringLiteral("Zivil"));
+            QTest::keyClick(focused(d), Qt::Key_Return);
+        });
+        QTest::mouseClick(e->SBtnTask, Qt::LeftButton);
+        QTabBar *bar = e->PageControlMain->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(PageTasks).center());
+        TTaskPage *page = e->TaskPage;
+        QTreeWidget *tree = page->IndiTaskDataTree;
+        ASSERT_EQ(page->RowCount(), 2);
+        QTreeWidgetItem *made = tree->findItems(QStringLiteral("Zivil"), Qt::MatchExactly, 3).value(0);
+        ASSERT_NE(made, nullptr);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(made).center());
+        ASSERT_EQ(tree->currentItem(), made);
+        editortest::TypeText(focused(e), QStringLiteral("register"));
+        EXPECT_EQ(made->text(3), QStringLiteral("Zivilregister"));
+        QTreeWidgetItem *other = tree->findItems(QStringLiteral("Kirchenbuch"), Qt::MatchExactly, 3).value(0);
+        ASSERT_NE(other, nullptr);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(other).center());
+        EXPECT_EQ(anna->FindNthChild("_TODO", 1)->GetValueAt("DESC"), QStringLiteral("Zivilregister"));
+    });
 }
 
 // Tab walks every page's fields in reading order, buttons after the fields they serve, and what
