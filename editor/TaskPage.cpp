@@ -210,10 +210,13 @@ TTaskPage::TTaskPage(QWidget *parent) : QWidget(parent)
     connect(TaskDel, &QToolButton::clicked, this, &TTaskPage::TaskDelClick);
     connect(IndiTaskDataTree, &QTreeWidget::currentItemChanged, this, &TTaskPage::rowChanged);
     KeepSelectionOnCurrentRow(IndiTaskDataTree); // a refused move leaves the shown task chosen
+    // A task picked with the mouse is named or noted next: the keys go to the detail page.
+    connect(IndiTaskDataTree, &QTreeWidget::itemClicked, this,
+            [this] { FocusFirstEditField(TaskPageControl->currentWidget()); });
     // The list shows the name as it is typed; it is written when the user leaves the task.
-    connect(_TaskTitel, &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(_TaskTitel, &QLineEdit::textEdited, this, [this] {
         if (QTreeWidgetItem *item = CurrentTask ? rowOf(CurrentTask) : nullptr)
-            item->setText(ColTitle, text);
+            refreshRow(item);
     });
     // Priority and status are written the moment the user picks them.
     for (QComboBox *box : {TaskPrioComboBox, TaskStatusComboBox})
@@ -258,7 +261,9 @@ void TTaskPage::refreshRow(QTreeWidgetItem *item)
     item->setData(ColStatus, KeyRole, task ? GetTaskStatusIndex(task) : 99);
     item->setText(ColDate, ShownTaskStartDate(task));
     item->setData(ColDate, KeyRole, item->text(ColDate));
-    item->setText(ColTitle, task ? task->GetValueAt("DESC") : QString());
+    // The shown task's row has the name being typed, which is written only when the task is left.
+    const bool typing = task && task == CurrentTask && _TaskTitel->isModified();
+    item->setText(ColTitle, typing ? _TaskTitel->text() : task ? task->GetValueAt("DESC") : QString());
     item->setData(ColTitle, KeyRole, item->text(ColTitle));
 }
 

@@ -8,6 +8,7 @@
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "editor/FactTexts.h"
+#include "editor/NewTaskForm.h"
 #include "editor/TaskPage.h"
 #include "foundation/ui/TypingFocus.h"
 #include "localisation/LangDateContext.h"
@@ -22,6 +23,7 @@
 #include "common/TestSupport.h"
 #include "mainwindow/ProgramTestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -202,6 +204,82 @@ TEST_F(EditorKeyboardTest, TheTaskListShowsTheNameWhileItIsTyped)
         ASSERT_EQ(page->RowCount(), 2);
         editortest::TypeText(page->_TaskTitel, QStringLiteral("Kirchenbuch"));
         EXPECT_EQ(page->IndiTaskDataTree->currentItem()->text(3), QStringLiteral("Kirchenbuch"));
+    });
+}
+
+// However the task is made (the page's add button, the bottom bar's task button) and whatever
+// the user does after typing its name (Tab on to priority and status and pick them by keys,
+// click another task), the list shows the name, and leaving the task writes it.
+TEST_F(EditorKeyboardTest, TheTaskListKeepsTheTypedNameWhenPriorityAndStatusArePicked)
+{
+    struct Road {
+        const char *name;
+        QAbstractButton *(*button)(TEingabeForm *);
+    };
+    const Road roads[] = {
+        {"Taufregister", [](TEingabeForm *e) -> QAbstractButton * { return e->TaskPage->TaskAdd; }},
+        {"Sterbebuch", [](TEingabeForm *e) -> QAbstractButton * { return e->SBtnTask; }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        const QString name = QString::fromLatin1(road.name);
+        InEditor(StartPageTasks, [&](TEingabeForm *e) {
+            TTaskPage *page = e->TaskPage;
+            QTest::mouseClick(road.button(e), Qt::LeftButton);
+            ASSERT_EQ(focused(e), page->_TaskTitel);
+            editortest::TypeText(focused(e), name);
+            QTreeWidgetItem *row = page->IndiTaskDataTree->currentItem();
+            ASSERT_NE(row, nullptr);
+            for (QComboBox *box : {page->TaskPrioComboBox, page->TaskStatusComboBox}) {
+                QTest::keyClick(focused(e), Qt::Key_Tab);
+                ASSERT_EQ(focused(e), box);
+                QTest::keyClick(box, Qt::Key_Down);
+                EXPECT_EQ(row->text(3), name) << box->objectName().toStdString();
+            }
+            // Another task clicked: the named one is written and still shows its name.
+            QTreeWidgetItem *other = nullptr;
+            for (int i = 0; i < page->RowCount(); ++i)
+                if (page->IndiTaskDataTree->topLevelItem(i) != row)
+                    other = page->IndiTaskDataTree->topLevelItem(i);
+            ASSERT_NE(other, nullptr);
+            QTreeWidget *tree = page->IndiTaskDataTree;
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(other).center());
+            EXPECT_EQ(tree->currentItem(), other);
+            EXPECT_EQ(row->text(3), name);
+            EXPECT_GT(tree->columnWidth(3), 40);
+            bool stored = false;
+            for (int i = 0; i < anna->GetTagCount("_TODO"); ++i)
+                stored |= anna->FindNthChild("_TODO", i)->GetValueAt("DESC") == name;
+            EXPECT_TRUE(stored);
+        });
+    }
+}
+
+// A task made from the bottom bar is picked in the list with the mouse: what is typed next goes
+// on with its name.
+TEST_F(EditorKeyboardTest, AClickedTaskTakesTheNameTypedNext)
+{
+    InEditor(StartPageTimeline, [&](TEingabeForm *e) {
+        WhenShown<TNewTaskForm>([](TNewTaskForm *d) {
+            editortest::TypeText(focused(d), QStringLiteral("Zivil"));
+            QTest::keyClick(focused(d), Qt::Key_Return);
+        });
+        QTest::mouseClick(e->SBtnTask, Qt::LeftButton);
+        QTabBar *bar = e->PageControlMain->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(PageTasks).center());
+        TTaskPage *page = e->TaskPage;
+        QTreeWidget *tree = page->IndiTaskDataTree;
+        ASSERT_EQ(page->RowCount(), 2);
+        QTreeWidgetItem *made = tree->findItems(QStringLiteral("Zivil"), Qt::MatchExactly, 3).value(0);
+        ASSERT_NE(made, nullptr);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(made).center());
+        ASSERT_EQ(tree->currentItem(), made);
+        editortest::TypeText(focused(e), QStringLiteral("register"));
+        EXPECT_EQ(made->text(3), QStringLiteral("Zivilregister"));
+        QTreeWidgetItem *other = tree->findItems(QStringLiteral("Kirchenbuch"), Qt::MatchExactly, 3).value(0);
+        ASSERT_NE(other, nullptr);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(other).center());
+        EXPECT_EQ(anna->FindNthChild("_TODO", 1)->GetValueAt("DESC"), QStringLiteral("Zivilregister"));
     });
 }
 
