@@ -282,7 +282,10 @@ TEST_F(ManagerKeyboardTest, ARefusedMoveKeepsTheTaskRowThatIsShown)
                                   : Qt::Key_Up;
         const std::function<void()> moves[] = {
             [&] {
-                clickRow(list.tree, list.tree->indexFromItem(firstRow));
+                // Into the list as Tab takes the focus there (a click on a row of the editor's
+                // list hands the focus on to the task's name).
+                list.tree->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
                 ASSERT_EQ(focused(), list.tree);
                 press(arrow);
             },
