@@ -250,6 +250,8 @@ public:
 
     // ---- relatives panel and new-relative menus (EingabeRelativesPanel.cpp)
     void FillRelativesTree();
+    /// Fills the remove menu for the shown person, as its opening does.
+    void FillRemoveRelativesMenu();
     void PopupMenuVerwandtePopup();
     /// A new-relative menu entry: 76 father, 78 mother, 1 sibling, 2 partner, 0 child; sex s.
     void NewRelativeClick(int kind, int sex);

@@ -65,6 +65,38 @@ QString groupTitle(const char *key)
     return UpperFirstChar(GetLangText(key)) + QStringLiteral(" ...");
 }
 
+/// Deletes every entry of a menu but its first, the title.
+void dropEntriesBelowTitle(QMenu *menu)
+{
+    const QList<QAction *> old = menu->actions();
+    for (int i = old.size() - 1; i >= 1; --i)
+        delete old[i];
+}
+
+/// Calls visit(word key, kind, index, relative) for each entry of the remove menu, in its order:
+/// fathers, mothers, siblings of a person without parents, partners that can go, children.
+template <typename Visit> void forEachRemovableRelative(TPerson *person, Visit visit)
+{
+    const int fathers = person->CountFatherLinks();
+    for (int j = 0; j < fathers; ++j)
+        visit("Father", 76, j, person->GetFatherByIndex(j));
+    const int mothers = person->CountMotherLinks();
+    for (int j = 0; j < mothers; ++j)
+        visit("Mother", 78, j, person->GetMotherByIndex(j));
+    if (fathers == 0 && mothers == 0)
+        for (int j = 0; j < person->GetSiblingCount(); ++j)
+            visit("SiblingSingular", 1, j, person->GetSibling(j));
+    const QList<TMyData *> families = person->GetFamilies();
+    for (int j = 0; j < int(families.size()); ++j) {
+        const TMyData *family = families[j];
+        TPerson *partner = family ? GetOtherPartner(family, person) : nullptr;
+        if (partner || !family || family->GetFamilyChildCount() == 0)
+            visit("PartnerSingular", 2, j, partner);
+    }
+    for (int j = 0; j < person->GetChildCount(); ++j)
+        visit("Child", 0, j, person->GetChild(j));
+}
+
 } // namespace
 
 void TEingabeForm::BuildRelativesPanel()
@@ -125,6 +157,9 @@ void TEingabeForm::BuildRelativesPanel()
     QAction *title = PopupMenuDelVerwandte->addAction(QStringLiteral("Welche Person entfernen?"));
     title->setObjectName(QStringLiteral("VerwandteDelTitle"));
     title->setEnabled(false);
+    // Filled only when it opens: a partner of thousands of families would otherwise carry an
+    // action per family from the start.
+    connect(PopupMenuDelVerwandte, &QMenu::aboutToShow, this, &TEingabeForm::FillRemoveRelativesMenu);
 
     PopupMenuGeschlecht = new QMenu(this);
     PopupMenuGeschlecht->setObjectName(QStringLiteral("PopupMenuGeschlecht"));
@@ -150,29 +185,13 @@ void TEingabeForm::BuildRelativesPanel()
 
 void TEingabeForm::FillRelativesTree()
 {
-    const QList<QAction *> old = PopupMenuDelVerwandte->actions();
-    for (int i = old.size() - 1; i >= 1; --i)
-        delete old[i];
+    dropEntriesBelowTitle(PopupMenuDelVerwandte);
     BasicPersonsTree->clear();
     TPerson *person = CurrentFamily().CurrentPerson;
     if (!person)
         return;
     // Today's date read once for the ages of all relatives (a partner of many families has many).
     const TLivingStateWalk clock(CurrentFamily());
-    int entries = 0;
-    auto menuEntry = [&](const char *wordKey, int kind, int index, TPerson *relative) {
-        QString word = GetLangText(wordKey);
-        if (kind == 1 || kind == 2)
-            word = RemovePlusSigns(word);
-        QAction *a = PopupMenuDelVerwandte->addAction(sexIcon(GetSexCodeOrUnknown(relative)),
-                                                      UpperFirstChar(word) + QStringLiteral(": ") +
-                                                          RelativeDisplayName(relative));
-        // Kind and index travel apart, so no count of children can spill into the kind.
-        a->setData(QVariantList{kind, index});
-        a->setObjectName(QStringLiteral("DelRelative_%1_%2").arg(kind).arg(index));
-        connect(a, &QAction::triggered, this, [this, kind, index] { DelVerwandte(kind, index); });
-        ++entries;
-    };
     auto group = [&](int kind, const QString &title) {
         auto *item = new QTreeWidgetItem(BasicPersonsTree, {title});
         item->setData(0, KindRole, kind);
@@ -200,48 +219,56 @@ void TEingabeForm::FillRelativesTree()
     const int fathers = person->CountFatherLinks();
     if (fathers > 0) {
         QTreeWidgetItem *g = group(fathers == 1 ? 1 : 2, groupTitle(fathers == 1 ? "Father" : "Fathers"));
-        for (int j = 0; j < fathers; ++j) {
+        for (int j = 0; j < fathers; ++j)
             add(g, person->GetFatherByIndex(j), RowRelative);
-            menuEntry("Father", 76, j, person->GetFatherByIndex(j));
-        }
     }
     const int mothers = person->CountMotherLinks();
     if (mothers > 0) {
         QTreeWidgetItem *g = group(mothers == 1 ? 3 : 4, groupTitle(mothers == 1 ? "Mother" : "Mothers"));
-        for (int j = 0; j < mothers; ++j) {
+        for (int j = 0; j < mothers; ++j)
             add(g, person->GetMotherByIndex(j), RowRelative);
-            menuEntry("Mother", 78, j, person->GetMotherByIndex(j));
-        }
     }
     if (const int siblings = person->GetSiblingCount(); siblings > 0) {
         QTreeWidgetItem *g = group(5, groupTitle("Siblings"));
-        for (int j = 0; j < siblings; ++j) {
+        for (int j = 0; j < siblings; ++j)
             add(g, person->GetSibling(j), RowSibOrChild);
-            if (fathers == 0 && mothers == 0)
-                menuEntry("SiblingSingular", 1, j, person->GetSibling(j));
-        }
     }
     if (const QList<TMyData *> families = person->GetFamilies(); !families.isEmpty()) {
         QTreeWidgetItem *g = group(6, groupTitle("Partner"));
-        for (int j = 0; j < int(families.size()); ++j) {
-            const TMyData *family = families[j];
-            TPerson *partner = family ? GetOtherPartner(family, person) : nullptr;
-            add(g, partner, RowRelative);
-            if (partner || !family || family->GetFamilyChildCount() == 0)
-                menuEntry("PartnerSingular", 2, j, partner);
-        }
+        for (const TMyData *family : families)
+            add(g, family ? GetOtherPartner(family, person) : nullptr, RowRelative);
     }
     if (const int children = person->GetChildCount(); children > 0) {
         QTreeWidgetItem *g = group(7, groupTitle("Children"));
-        for (int j = 0; j < children; ++j) {
+        for (int j = 0; j < children; ++j)
             add(g, person->GetChild(j), RowSibOrChild);
-            menuEntry("Child", 0, j, person->GetChild(j));
-        }
     }
     BasicPersonsTree->expandAll();
     BasicPersonsTree->setEnabled(!CurrentFamily().PersonGroupHead);
-    BasicPersonsDelButton->setVisible(Settings().Allgemein.InputMode != 0 && entries > 0);
+    bool removable = false;
+    forEachRemovableRelative(person, [&](const char *, int, int, TPerson *) { removable = true; });
+    BasicPersonsDelButton->setVisible(Settings().Allgemein.InputMode != 0 && removable);
     BasicPersonsButton->setEnabled(Settings().Allgemein.InputMode != 0);
+}
+
+void TEingabeForm::FillRemoveRelativesMenu()
+{
+    dropEntriesBelowTitle(PopupMenuDelVerwandte);
+    TPerson *person = CurrentFamily().CurrentPerson;
+    if (!person)
+        return;
+    forEachRemovableRelative(person, [this](const char *wordKey, int kind, int index, TPerson *relative) {
+        QString word = GetLangText(wordKey);
+        if (kind == 1 || kind == 2)
+            word = RemovePlusSigns(word);
+        QAction *a = PopupMenuDelVerwandte->addAction(sexIcon(GetSexCodeOrUnknown(relative)),
+                                                      UpperFirstChar(word) + QStringLiteral(": ") +
+                                                          RelativeDisplayName(relative));
+        // Kind and index travel apart, so no count of children can spill into the kind.
+        a->setData(QVariantList{kind, index});
+        a->setObjectName(QStringLiteral("DelRelative_%1_%2").arg(kind).arg(index));
+        connect(a, &QAction::triggered, this, [this, kind, index] { DelVerwandte(kind, index); });
+    });
 }
 
 void TEingabeForm::RelativeRowClicked(QTreeWidgetItem *item)

@@ -7,14 +7,20 @@
 
 #include <QStandardItemModel>
 
-QStandardItem *AppendFactRow(QStandardItemModel *tree, TMyData *node, quint8 flag)
+QStandardItem *NewFactRowItem(TMyData *node, quint8 flag)
 {
-    if (!tree)
-        return nullptr;
     auto *item = new QStandardItem;
     item->setEditable(false);
     item->setData(QVariant::fromValue(quintptr(node)), FactNodeRole);
     item->setData(int(flag), FactRowFlagRole);
+    return item;
+}
+
+QStandardItem *AppendFactRow(QStandardItemModel *tree, TMyData *node, quint8 flag)
+{
+    if (!tree)
+        return nullptr;
+    QStandardItem *item = NewFactRowItem(node, flag);
     tree->appendRow(item);
     return item;
 }
@@ -47,11 +53,11 @@ quint8 FactRowFlag(const QStandardItemModel *tree, int row)
     return item ? quint8(item->data(FactRowFlagRole).toInt()) : 0;
 }
 
-void FillLifeChronology(QStandardItemModel *tree, const TPerson &person)
+TFactRowList LifeChronologyRows(const TPerson &person)
 {
     TFactRowList rows;
     person.CollectLifeChronology(CurrentFamily().Dates.Context(), rows);
-    AppendFactRows(tree, rows);
+    return rows;
 }
 
 void AddEventsToTree(QStandardItemModel *tree, const TPerson &person)

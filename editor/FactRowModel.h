@@ -15,6 +15,8 @@ class TPerson;
 constexpr int FactNodeRole = Qt::UserRole + 1;
 constexpr int FactRowFlagRole = Qt::UserRole + 2;
 
+/// The first cell of a row for the node, not yet in a model (filled cells enter without signals).
+QStandardItem *NewFactRowItem(TMyData *node, quint8 flag = 0);
 /// Appends a top-level row for the node and returns its item.
 QStandardItem *AppendFactRow(QStandardItemModel *tree, TMyData *node, quint8 flag = 0);
 void AppendFactRows(QStandardItemModel *tree, const TFactRowList &rows);
@@ -22,8 +24,8 @@ void AppendFactRows(QStandardItemModel *tree, const TFactRowList &rows);
 TMyData *FactRowNode(const QStandardItemModel *tree, int row);
 quint8 FactRowFlag(const QStandardItemModel *tree, int row);
 
-/// Appends the rows of the person's life chronology.
-void FillLifeChronology(QStandardItemModel *tree, const TPerson &person);
+/// The rows of the person's life chronology.
+TFactRowList LifeChronologyRows(const TPerson &person);
 /// Appends the record's row and one row per event of the person, or of its
 /// family with the index (nothing for an index out of range).
 void AddEventsToTree(QStandardItemModel *tree, const TPerson &person);

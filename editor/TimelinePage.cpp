@@ -244,11 +244,8 @@ void TTimelinePage::ShowPerson(TPerson *person)
 
 void TTimelinePage::Refresh()
 {
-    Model->removeRows(0, Model->rowCount());
     applyHeaderTexts();
-    if (m_person)
-        FillLifeChronology(Model, *m_person);
-    sortRows();
+    showSorted(m_person ? LifeChronologyRows(*m_person) : TFactRowList());
     emit CountChanged(Model->rowCount());
 }
 
@@ -288,6 +285,14 @@ void TTimelinePage::HeaderClick(int column)
 
 void TTimelinePage::sortRows()
 {
+    TFactRowList rows;
+    for (int r = 0; r < Model->rowCount(); ++r)
+        rows.append({FactRowNode(Model, r), FactRowFlag(Model, r)});
+    showSorted(rows);
+}
+
+void TTimelinePage::showSorted(const TFactRowList &shown)
+{
     using TRow = TFactRow;
     // With what the date column sorts by, made once per row (a partner of many families has many).
     struct TSorted {
@@ -298,11 +303,10 @@ void TTimelinePage::sortRows()
     std::vector<TSorted> sorted;
     const int column = m_sortColumn;
     const TDateContext context = CurrentDateContext();
-    for (int r = 0; r < Model->rowCount(); ++r) {
-        TMyData *node = FactRowNode(Model, r);
-        const QString date = column == CVColDate && node ? node->GetValueAt("DATE") : QString();
-        sorted.push_back({{node, FactRowFlag(Model, r)}, !date.isEmpty(),
-                          date.isEmpty() ? QString() : DateSortString(context, date)});
+    sorted.reserve(shown.size());
+    for (const TRow &row : shown) {
+        const QString date = column == CVColDate && row.Node ? row.Node->GetValueAt("DATE") : QString();
+        sorted.push_back({row, !date.isEmpty(), date.isEmpty() ? QString() : DateSortString(context, date)});
     }
     const TPerson *person = m_person;
     // Today's date, the birth and the christening read once, not for every row and comparison.
@@ -328,18 +332,16 @@ void TTimelinePage::sortRows()
         const int order = compare(a, b);
         return ascending ? order < 0 : order > 0;
     });
-    TFactRowList rows;
-    for (const TSorted &entry : sorted)
-        rows.append(entry.row);
     Model->removeRows(0, Model->rowCount());
-    for (const TRow &row : rows) {
-        AppendFactRow(Model, row.Node, row.Flag);
-        const int r = Model->rowCount() - 1;
+    // Each row enters whole: cells filled before the model holds them tell the view nothing.
+    for (const TSorted &entry : sorted) {
+        const TRow &row = entry.row;
         const QString texts[] = {TimelineEventText(person, row.Node, row.Flag), ShownDateAt(row.Node, "DATE"),
                                  GetFactDisplayText(row.Node), ages.Text(row.Node),
                                  TimelinePersonText(person, row.Node, row.Flag)};
+        QList<QStandardItem *> cells;
         for (int c = 0; c < CVColumnCount; ++c) {
-            QStandardItem *item = c == 0 ? Model->item(r, 0) : new QStandardItem;
+            QStandardItem *item = c == 0 ? NewFactRowItem(row.Node, row.Flag) : new QStandardItem;
             item->setEditable(false);
             item->setText(texts[c]);
             if (c == CVColAge)
@@ -349,9 +351,9 @@ void TTimelinePage::sortRows()
                     item->setToolTip(JoinNonEmpty(p->GetNameText(false), GetLifeSummaryTextWithAge(p),
                                                   QStringLiteral("\n")));
             }
-            if (c > 0)
-                Model->setItem(r, c, item);
+            cells.append(item);
         }
+        Model->appendRow(cells);
     }
     CVDataTree->header()->setSortIndicator(m_sortColumn,
                                            m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);

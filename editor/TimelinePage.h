@@ -4,6 +4,8 @@
 // go to the event (and to the relative it belongs to).
 #pragma once
 
+#include "model/FactRows.h"
+
 #include <QWidget>
 
 class QAction;
@@ -62,6 +64,8 @@ signals:
 
 private:
     void sortRows();
+    /// Shows the rows in the order of the sort column.
+    void showSorted(const TFactRowList &shown);
     void applyHeaderTexts();
     void filterClicked();
 

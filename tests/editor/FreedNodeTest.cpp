@@ -134,6 +134,7 @@ TEST_F(FreedNodes, RemovingTheOnlyChildThroughTheMenuDeletesTheShownFamily)
     TFamilyFactsPanel *panel = Editor().PartnerFactsPanel;
     ASSERT_EQ(panel->Record(), anna->GetFamily(0));
     QAction *kurt = nullptr;
+    Editor().FillRemoveRelativesMenu();
     for (QAction *a : Editor().PopupMenuDelVerwandte->actions())
         if (a->data().toList() == QVariantList{0, 0})
             kurt = a;

@@ -678,6 +678,7 @@ TEST_F(ParentPairs, RelativesPanelGroupsAndRemoveEntries)
                   .toStdString());
     // The remove menu: the title, the father and both mothers; no sibling of a person with parents.
     QStringList entries;
+    e.FillRemoveRelativesMenu();
     for (QAction *a : e.PopupMenuDelVerwandte->actions())
         if (a->data().isValid())
             entries.append(QString::number(a->data().toList().value(0).toInt()) + u'/' +
@@ -697,6 +698,7 @@ TEST_F(ParentPairs, RemoveMenuReachesChildrenPastTheTwoHundredFiftySixth)
     TEingabeForm &e = Editor();
     e.ShowPerson();
     QAction *last = nullptr;
+    e.FillRemoveRelativesMenu();
     for (QAction *a : e.PopupMenuDelVerwandte->actions())
         if (a->data().toList() == QVariantList{0, 299})
             last = a;
