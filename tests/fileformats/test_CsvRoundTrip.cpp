@@ -198,6 +198,10 @@ TEST_F(CsvRoundTrip, PublicSamplesMeasured)
         out.write(all.join(u'\n').toUtf8());
     std::cout << files.size() << " files, " << compared << " lines compared, " << lost << " lost, " << gained
               << " gained\n";
+    // What the round trip loses is of the kinds the question names (measured: 44,104 lines lost and
+    // 18,770 others among 589,338); a change that loses more of the samples shows here.
+    EXPECT_LE(lost, 44200) << "see the log " << out.fileName().toStdString();
+    EXPECT_LE(gained, 18900) << "see the log " << out.fileName().toStdString();
 }
 
 } // namespace
