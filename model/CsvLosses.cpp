@@ -29,16 +29,45 @@ bool isLinkLine(const QByteArray &tag, bool family)
     return family ? tag == "HUSB" || tag == "WIFE" || tag == "CHIL" : tag == "FAMS" || tag == "FAMC";
 }
 
-// The nodes below a fact (level 2 and deeper) and the facts themselves.
-void countBelow(const TMyData *node, int level, const TAllData &data, TCsvLossCounts &counts)
+void add(TCsvLossCounts &to, const TCsvLossCounts &from)
+{
+    to.FurtherCitations += from.FurtherCitations;
+    to.FurtherEntries += from.FurtherEntries;
+    to.Links += from.Links;
+    to.FactMedia += from.FactMedia;
+    to.EmptyEntries += from.EmptyEntries;
+    to.LinkDetails += from.LinkDetails;
+}
+
+bool countBelow(const TMyData *node, int level, const TAllData &data, TCsvLossCounts &counts);
+
+// One entry and what lies below it, counted into `counts` unless the entry holds no value at all
+// (then it counts as one empty entry). Returns whether it holds a value. Each node is visited
+// once, so a deep entry costs its size, not its size times its depth.
+bool countEntry(const TMyData *entry, int level, const TAllData &data, TCsvLossCounts &counts)
+{
+    TCsvLossCounts below;
+    const bool valueBelow = countBelow(entry, level + 1, data, below);
+    if (IsXref(entry->GetValue()) || !entry->IsValueEmpty() || valueBelow) {
+        add(counts, below);
+        return true;
+    }
+    ++counts.EmptyEntries;
+    return false;
+}
+
+// The nodes below a fact (level 2 and deeper) and the facts themselves; whether any holds a value.
+bool countBelow(const TMyData *node, int level, const TAllData &data, TCsvLossCounts &counts)
 {
     QSet<QByteArray> seen;
+    bool holds = false;
     for (int i = 0; i < node->GetChildCount(); ++i) {
         const TMyData *child = node->GetChild(i);
         const QByteArray tag = child->GetTag();
         if (level >= 1 && seen.contains(tag)) {
             // The numbers of a column count facts only: this one has no column of its own.
             ++(tag == "SOUR" ? counts.FurtherCitations : counts.FurtherEntries);
+            holds = holds || HoldsAnyValue(child);
             continue;
         }
         seen.insert(tag);
@@ -50,12 +79,10 @@ void countBelow(const TMyData *node, int level, const TAllData &data, TCsvLossCo
                 ++counts.FactMedia;
             else if (!text && !person && tag != "_LOC")
                 ++counts.Links;
-        } else if (!HoldsAnyValue(child)) {
-            ++counts.EmptyEntries;
-            continue;
         }
-        countBelow(child, level + 1, data, counts);
+        holds = countEntry(child, level, data, counts) || holds;
     }
+    return holds;
 }
 
 void countRecord(const TMyData *record, bool family, const TAllData &data, TCsvLossCounts &counts)
@@ -77,14 +104,9 @@ void countRecord(const TMyData *record, bool family, const TAllData &data, TCsvL
         if (!family && tag == "OBJE")
             continue; // the person's media have columns of their own
         const QString value = fact->GetValue();
-        if (IsXref(value)) {
-            if (tag != "NOTE" && tag != "SOUR" && !data.FindPerson(QStringView(value)))
-                ++counts.Links;
-        } else if (!HoldsAnyValue(fact)) {
-            ++counts.EmptyEntries;
-            continue;
-        }
-        countBelow(fact, 1, data, counts);
+        if (IsXref(value) && tag != "NOTE" && tag != "SOUR" && !data.FindPerson(QStringView(value)))
+            ++counts.Links;
+        countEntry(fact, 0, data, counts);
     }
 }
 
