@@ -208,9 +208,12 @@ void TEingabeForm::FillRelativesTree()
                              : kind == RowRelative ? RelativeDisplayName(relative)
                                                    : RelativeListName(relative);
         auto *item = new QTreeWidgetItem(parent, {text});
-        item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void *>(relative)));
-        item->setData(0, KindRole, kind);
+        // A row without relative and of the default kind holds its text alone (a partner of
+        // many families has a row for every family).
+        if (kind != RowRelative)
+            item->setData(0, KindRole, kind);
         if (relative) {
+            item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void *>(relative)));
             const QString summary = GetLifeSummaryTextWithAge(relative);
             const QString name = relative->GetNameText(false);
             item->setToolTip(0, summary.isEmpty() ? name : name + u'\n' + summary);

@@ -2,7 +2,6 @@
 // the user was working and the text selected there.
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
-#include "editor/FactRowModel.h"
 #include "editor/FactTexts.h"
 #include "editor/FamilyFactsPanel.h"
 #include "editor/MediaPage.h"
@@ -92,7 +91,7 @@ QString timelineLabel(const TTimelinePage *timeline, const TPerson *person)
     TMyData *event = current.isValid() ? timeline->RowNode(current.row()) : nullptr;
     if (!event || !person)
         return {};
-    const quint8 kind = FactRowFlag(timeline->Model, current.row());
+    const quint8 kind = timeline->RowFlag(current.row());
     QString label = TimelineEventText(person, event, kind);
     if (label.startsWith(u"> ") || label.startsWith(u"- "))
         label = label.mid(2); // the table's marks of relatives' and godparent rows

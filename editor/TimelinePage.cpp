@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
-#include <QStandardItemModel>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -164,7 +163,8 @@ TTimelinePage::TTimelinePage(QWidget *parent) : QWidget(parent)
     CVDataTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CVDataTree->setMouseTracking(true);
     CVDataTree->viewport()->setCursor(Qt::PointingHandCursor);
-    Model = new QStandardItemModel(0, CVColumnCount, this);
+    Model = new TTimelineModel(this);
+    Model->SetPersonToolTip([this](const TTimelineRow &row) { return personToolTip(row); });
     CVDataTree->setModel(Model);
     QHeaderView *header = CVDataTree->header();
     header->setSectionsClickable(true);
@@ -222,13 +222,11 @@ void TTimelinePage::applyHeaderTexts()
                              QStringLiteral("Ort/Beschreibung"), QString(), QStringLiteral("Person")};
     const char *keys[] = {"FactTreeEvent", "FactTreeDate", "FactTreePlace", "FactTreeAge", "CVPerson"};
     for (int c = 0; c < CVColumnCount; ++c) {
-        auto *item = new QStandardItem(c == CVColAge ? QString() : texts[c]);
         const QString text = GetLangText(keys[c]);
         if (c == CVColAge)
-            item->setToolTip(text.isEmpty() ? QStringLiteral("Alter (in Jahren)") : text);
-        else if (!text.isEmpty())
-            item->setText(text);
-        Model->setHorizontalHeaderItem(c, item);
+            Model->SetHeader(c, QString(), text.isEmpty() ? QStringLiteral("Alter (in Jahren)") : text);
+        else
+            Model->SetHeader(c, text.isEmpty() ? texts[c] : text);
     }
 }
 
@@ -265,13 +263,26 @@ int TTimelinePage::RowCount() const
 
 TMyData *TTimelinePage::RowNode(int row) const
 {
-    return FactRowNode(Model, row);
+    const TTimelineRow *shown = Model->Row(row);
+    return shown ? shown->Node : nullptr;
+}
+
+quint8 TTimelinePage::RowFlag(int row) const
+{
+    const TTimelineRow *shown = Model->Row(row);
+    return shown ? shown->Flag : 0;
 }
 
 QString TTimelinePage::CellText(int row, int column) const
 {
-    const QStandardItem *item = Model->item(row, column);
-    return item ? item->text() : QString();
+    const TTimelineRow *shown = Model->Row(row);
+    return shown && column >= 0 && column < CVColumnCount ? shown->Texts[column] : QString();
+}
+
+QString TTimelinePage::personToolTip(const TTimelineRow &row) const
+{
+    const TPerson *p = m_person && row.Node ? TimelineTargetPerson(m_person, row.Node, CVColPerson) : nullptr;
+    return p ? JoinNonEmpty(p->GetNameText(false), GetLifeSummaryTextWithAge(p), QStringLiteral("\n")) : QString();
 }
 
 void TTimelinePage::HeaderClick(int column)
@@ -287,7 +298,7 @@ void TTimelinePage::sortRows()
 {
     TFactRowList rows;
     for (int r = 0; r < Model->rowCount(); ++r)
-        rows.append({FactRowNode(Model, r), FactRowFlag(Model, r)});
+        rows.append({RowNode(r), RowFlag(r)});
     showSorted(rows);
 }
 
@@ -332,29 +343,16 @@ void TTimelinePage::showSorted(const TFactRowList &shown)
         const int order = compare(a, b);
         return ascending ? order < 0 : order > 0;
     });
-    Model->removeRows(0, Model->rowCount());
-    // Each row enters whole: cells filled before the model holds them tell the view nothing.
+    std::vector<TTimelineRow> rows;
+    rows.reserve(sorted.size());
     for (const TSorted &entry : sorted) {
         const TRow &row = entry.row;
-        const QString texts[] = {TimelineEventText(person, row.Node, row.Flag), ShownDateAt(row.Node, "DATE"),
-                                 GetFactDisplayText(row.Node), ages.Text(row.Node),
-                                 TimelinePersonText(person, row.Node, row.Flag)};
-        QList<QStandardItem *> cells;
-        for (int c = 0; c < CVColumnCount; ++c) {
-            QStandardItem *item = c == 0 ? NewFactRowItem(row.Node, row.Flag) : new QStandardItem;
-            item->setEditable(false);
-            item->setText(texts[c]);
-            if (c == CVColAge)
-                item->setTextAlignment(Qt::AlignCenter);
-            if (c == CVColPerson) {
-                if (const TPerson *p = TimelineTargetPerson(person, row.Node, CVColPerson))
-                    item->setToolTip(JoinNonEmpty(p->GetNameText(false), GetLifeSummaryTextWithAge(p),
-                                                  QStringLiteral("\n")));
-            }
-            cells.append(item);
-        }
-        Model->appendRow(cells);
+        rows.push_back({row.Node, row.Flag,
+                        {TimelineEventText(person, row.Node, row.Flag), ShownDateAt(row.Node, "DATE"),
+                         GetFactDisplayText(row.Node), ages.Text(row.Node),
+                         TimelinePersonText(person, row.Node, row.Flag)}});
     }
+    Model->SetRows(std::move(rows));
     CVDataTree->header()->setSortIndicator(m_sortColumn,
                                            m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     CVDataTree->setColumnWidth(CVColAge, m_sortColumn == CVColAge ? 48 : 28);

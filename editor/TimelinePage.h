@@ -4,20 +4,17 @@
 // go to the event (and to the relative it belongs to).
 #pragma once
 
+#include "editor/TimelineModel.h"
 #include "model/FactRows.h"
 
 #include <QWidget>
 
 class QAction;
 class QMenu;
-class QStandardItemModel;
 class QToolButton;
 class QTreeView;
 class TMyData;
 class TPerson;
-
-/// Columns of the timeline, by index (shown in the order 0, 1, 3, 2, 4).
-enum TTimelineColumn { CVColEvent = 0, CVColDate, CVColPlace, CVColAge, CVColPerson, CVColumnCount };
 
 /// The event column's text of an event for the edited person (kind 1: a godparent or witness row).
 QString TimelineEventText(const TPerson *edited, const TMyData *event, quint8 kind);
@@ -41,6 +38,8 @@ public:
     void HeaderClick(int column);
     int RowCount() const;
     TMyData *RowNode(int row) const;
+    /// The row's kind (a godparent or witness row), 0 when out of range.
+    quint8 RowFlag(int row) const;
     QString CellText(int row, int column) const;
     /// A click on the cell: asks the editor to follow the row.
     void RowClicked(int row, int column);
@@ -48,7 +47,7 @@ public:
     bool SortAscending() const { return m_ascending; }
 
     QTreeView *CVDataTree = nullptr;
-    QStandardItemModel *Model = nullptr;
+    TTimelineModel *Model = nullptr;
     QWidget *CVNaviPanel = nullptr;
     QToolButton *CVFilterButton = nullptr;
     QToolButton *UpdateCV = nullptr;
@@ -68,6 +67,8 @@ private:
     void showSorted(const TFactRowList &shown);
     void applyHeaderTexts();
     void filterClicked();
+    /// The person column's tooltip: the name and life of the person the row leads to.
+    QString personToolTip(const TTimelineRow &row) const;
 
     TPerson *m_person = nullptr;
     int m_sortColumn = CVColDate;

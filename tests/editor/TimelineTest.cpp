@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QDir>
 #include <QListWidget>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -92,6 +91,15 @@ TEST_F(Timeline, RowsNameTheEventAndThePersonItBelongsTo)
               QStringList({QString(), name(eva), name(paul), name(otto), name(fritz)}));
     EXPECT_EQ(column(page, CVColDate), QStringList({"1900", "1925", "1926", "1930", "1935"}));
     EXPECT_FALSE(Editor().PageControlMain->tabIcon(PageTimeline).isNull());
+    // What the view shows: the person column's tooltip names the person the row leads to, with
+    // their life; the own birth has none; the age column is centred.
+    const QAbstractItemModel *shown = page->CVDataTree->model();
+    const auto tip = [shown](int row) { return shown->index(row, CVColPerson).data(Qt::ToolTipRole).toString(); };
+    EXPECT_EQ(tip(0), QString());
+    EXPECT_EQ(tip(2), paul->GetNameText(false) + u'\n' + GetLifeSummaryTextWithAge(paul));
+    EXPECT_TRUE(tip(1).startsWith(eva->GetNameText(false))) << tip(1).toStdString();
+    EXPECT_EQ(shown->index(0, CVColAge).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    EXPECT_EQ(shown->headerData(CVColEvent, Qt::Horizontal).toString(), GetLangText("FactTreeEvent"));
 }
 
 // The relation words of relatives' events start with a capital in both languages, also where
