@@ -21,7 +21,7 @@ namespace
 
 struct TCsvLossCounts {
     int FurtherCitations = 0, FurtherEntries = 0, Links = 0, FactMedia = 0, EmptyEntries = 0, LinkDetails = 0,
-        EmptyFamilies = 0, SameCouple = 0, ChildOrder = 0;
+        MissingLinks = 0, EmptyFamilies = 0, SameCouple = 0, ChildOrder = 0;
 };
 
 bool isLinkLine(const QByteArray &tag, bool family)
@@ -37,6 +37,16 @@ void add(TCsvLossCounts &to, const TCsvLossCounts &from)
     to.FactMedia += from.FactMedia;
     to.EmptyEntries += from.EmptyEntries;
     to.LinkDetails += from.LinkDetails;
+}
+
+/// A partner, child or family line naming a record the file does not hold: a row can only name
+/// persons it has, so the line is gone.
+bool linksToMissingRecord(const TMyData *line, bool family, const TAllData &data)
+{
+    const QString value = line->GetValue();
+    if (!IsXref(value))
+        return false;
+    return family ? !data.FindPerson(QStringView(value)) : !data.FindRecord("FAM", QStringView(value));
 }
 
 bool countBelow(const TMyData *node, int level, const TAllData &data, TCsvLossCounts &counts);
@@ -92,6 +102,8 @@ void countRecord(const TMyData *record, bool family, const TAllData &data, TCsvL
         const TMyData *fact = record->GetChild(i);
         const QByteArray tag = fact->GetTag();
         if (isLinkLine(tag, family)) {
+            if (linksToMissingRecord(fact, family, data))
+                ++counts.MissingLinks;
             for (int d = 0; d < fact->GetChildCount(); ++d) {
                 const QByteArray detail = fact->GetChild(d)->GetTag();
                 // A child's statuses and a person's parents' status travel with the link.
@@ -166,7 +178,7 @@ QString DescribeCsvLosses(const TOpenFamily &family)
         {"CsvLossFurtherCitations", counts.FurtherCitations}, {"CsvLossFurtherEntries", counts.FurtherEntries},
         {"CsvLossLinks", counts.Links},                       {"CsvLossFactMedia", counts.FactMedia},
         {"CsvLossEmptyEntries", counts.EmptyEntries},         {"CsvLossLinkDetails", counts.LinkDetails},
-        {"CsvLossEmptyFamilies", counts.EmptyFamilies},       {"CsvLossSameCouple", counts.SameCouple},
+        {"CsvLossMissingLinks", counts.MissingLinks},         {"CsvLossEmptyFamilies", counts.EmptyFamilies},       {"CsvLossSameCouple", counts.SameCouple},
         {"CsvLossChildOrder", counts.ChildOrder}};
     for (const auto &[key, count] : kinds)
         result = JoinWithComma(result, counted(key, count));

@@ -228,3 +228,24 @@ TEST_F(CsvRoundTrip, CoordinatesOfEventPlacesComeBackUnnamed)
     EXPECT_EQ(d.Lost, QStringList());
     EXPECT_EQ(d.Gained, QStringList());
 }
+
+// A child line naming a person the file lacks, and a person's family line naming a family the
+// file lacks, cannot come back from rows, which name only persons they hold: the question names
+// both, and they are what the round trip loses.
+TEST_F(CsvRoundTrip, LinksToRecordsTheFileLacksAreNamed)
+{
+    const QString source = path(QStringLiteral("missing.ged"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Otto /Alt/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F9@\n"
+               "0 @I2@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 FAMC @F1@\n"
+               "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n1 CHIL @I8@\n0 TRLR\n");
+    file.close();
+    ASSERT_GE(ReadFamilyFile(CurrentFamily(), source, false), 0) << shownBoxes();
+    EXPECT_EQ(DescribeCsvLosses(CurrentFamily()), FormatLangTextInt("CsvLossMissingLinks", 2));
+    const gedtest::FamilyDifferences d = roundTrip(source);
+    EXPECT_EQ(d.Lost.join(u'\n'), QStringLiteral("FAM {@I1@}: CHIL @?@\n"
+                                                  "FAM {@I1@}: CHIL order @I2@ @?@\n"
+                                                  "INDI @I1@: FAMS @?@"));
+    EXPECT_EQ(d.Gained, QStringList());
+}

@@ -22,11 +22,13 @@
 #include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/RecordList.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -519,6 +521,45 @@ TEST_F(CsvRoadTest, TheQuestionNamesWhatTheColumnsCannotCarry)
         EXPECT_TRUE(report.contains(GetLangText(key))) << key.constData() << ": " << report.join(u'|').toStdString();
     for (const QString &line : report)
         EXPECT_FALSE(line.contains(u'\n') || line.contains(u'…')) << line.toStdString();
+}
+
+// Queen.ged links to persons and families the file does not hold. Saved as CSV through the menu,
+// the question names those links with their count, and the CSV opened again has none of them.
+TEST_F(CsvRoadTest, TheQuestionNamesLinksToPersonsTheFileLacks)
+{
+    const QString sample = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
+    if (!QFileInfo::exists(sample))
+        GTEST_SKIP() << "no Queen.ged among the shared samples";
+    OpenGedcom(sample);
+    // Partner and child lines naming no person, family lines naming no family.
+    const auto danglingLinks = [] {
+        int count = 0;
+        const TAllData &data = *CurrentFamily().Database;
+        for (const char *kind : {"FAM", "INDI"}) {
+            const TRecordList *records = data.GetRecordList(kind);
+            const bool family = kind[0] == 'F';
+            for (int i = 0; records && i < records->Count(); ++i)
+                for (int c = 0; c < records->At(i)->GetChildCount(); ++c) {
+                    const TMyData *line = records->At(i)->GetChild(c);
+                    const QByteArray tag = line->GetTag();
+                    const QString value = line->GetValue();
+                    if (family ? tag == "HUSB" || tag == "WIFE" || tag == "CHIL" : tag == "FAMS" || tag == "FAMC")
+                        count += (family ? !data.FindPerson(QStringView(value))
+                                         : !data.FindRecord("FAM", QStringView(value)))
+                                     ? 1
+                                     : 0;
+                }
+        }
+        return count;
+    };
+    const int dangling = danglingLinks();
+    ASSERT_GT(dangling, 0);
+    const QString csv = folder.filePath(QStringLiteral("queen.csv"));
+    QString question;
+    SaveAsCsv(csv, &question);
+    EXPECT_TRUE(question.contains(FormatLangTextInt("CsvLossMissingLinks", dangling))) << question.toStdString();
+    OpenCsv(csv);
+    EXPECT_EQ(danglingLinks(), 0);
 }
 
 } // namespace
