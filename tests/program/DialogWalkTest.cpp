@@ -690,8 +690,10 @@ protected:
         QAction *action = form->Item(name);
         if (!action || !action->isEnabled())
             return false;
+        // Every window of a menu item opens while the item runs, or as soon as it returned: an
+        // item that only asks a question answered here, or a file dialog, shows nothing more.
         return walkWindows([action] { action->trigger(); }, checker, language + u' ' + QString::fromLatin1(name),
-                           inside) > 0;
+                           inside, 500) > 0;
     }
 
     /// Clicks the button and checks the windows the click opens.
@@ -699,7 +701,7 @@ protected:
     {
         if (!button)
             return 0;
-        return walkWindows([button] { button->click(); }, checker, where, {}, 1000);
+        return walkWindows([button] { button->click(); }, checker, where, {}, 500);
     }
 
     /// In the person editor: the facts page with the pages of each fact, the fact-type dialog,
