@@ -25,6 +25,8 @@
 #include "foundation/MessageBox.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
+#include "model/PersonChain.h"
+#include "model/PersonDelete.h"
 #include "mainwindow/ProgramFamily.h"
 
 namespace
@@ -138,8 +140,9 @@ template <Shape S> void BM_Open(benchmark::State &state)
     report(state);
 }
 
-// The nested file opened, then saved as own file, read again and saved as GEDCOM.
-enum class Step { SaveOwn, OpenOwn, SaveGedcom };
+// The nested file opened, then saved as own file, read again and saved as GEDCOM, or its person
+// deleted (as the delete command does it, the file staying open).
+enum class Step { SaveOwn, OpenOwn, SaveGedcom, DeletePerson };
 
 template <Step S> void BM_Deep(benchmark::State &state)
 {
@@ -158,8 +161,16 @@ template <Step S> void BM_Deep(benchmark::State &state)
         } else if constexpr (S == Step::OpenOwn) {
             CloseFamilyData(CurrentFamily());
             ok = ReadFamilyFile(CurrentFamily(), own, false) == 1;
-        } else {
+        } else if constexpr (S == Step::SaveGedcom) {
             ok = ExportGedcomFile(CurrentFamily(), dir.filePath(QStringLiteral("deep.ged")), true);
+        } else {
+            state.PauseTiming();
+            CloseFamilyData(CurrentFamily());
+            ok = openFile(Shape::Nested, n) && family.db.GetPersonCount() == 1;
+            TPerson *person = GetFirstPersonInChain(CurrentFamily());
+            state.ResumeTiming();
+            DeletePerson(CurrentFamily(), person);
+            ok = ok && family.db.GetPersonCount() == 0;
         }
         if (!ok)
             state.SkipWithError("step failed");
@@ -181,6 +192,7 @@ BENCHMARK(BM_Open<Shape::NestedTextAtBottom>)->Name("BM_DeepTextAtBottomOpen")->
 BENCHMARK(BM_Deep<Step::SaveOwn>)->Name("BM_DeepSaveOwnFile")->Apply(sizes);
 BENCHMARK(BM_Deep<Step::OpenOwn>)->Name("BM_DeepOpenOwnFile")->Apply(sizes);
 BENCHMARK(BM_Deep<Step::SaveGedcom>)->Name("BM_DeepSaveGedcom")->Apply(sizes);
+BENCHMARK(BM_Deep<Step::DeletePerson>)->Name("BM_DeepDeletePerson")->Apply(sizes);
 BENCHMARK(BM_Open<Shape::Conc>)->Name("BM_ConcNoteOpen")->Apply(sizes);
 BENCHMARK(BM_Open<Shape::Cont>)->Name("BM_ContNoteOpen")->Apply(sizes);
 // The header is read up to its first 199,998 bytes (some 16,000 columns of these names): the

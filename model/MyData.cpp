@@ -89,12 +89,11 @@ void TMyData::operator delete(void *slot) noexcept
     NodePool::Release(slot);
 }
 
-void TMyData::beforeDestroy(bool freeing)
+void TMyData::beforeDestroy(bool freeing, const TAllData *db)
 {
     m_flags |= FlagPreDestroyed;
     if (freeing)
         return;
-    const TAllData *db = GetDatabase();
     AnnounceNodeGoing(db ? db->Family() : nullptr, this);
     // A listed record leaves its list (also one without xref, so no list
     // keeps a pointer to a freed node).
@@ -119,7 +118,7 @@ TMyData::~TMyData()
     if (db && !freeing && !m_parent)
         t_going = {this, db};
     if (!preDestroyed)
-        beforeDestroy(freeing);
+        beforeDestroy(freeing, db);
 
     // The children from the last to the first, each with its subtree, without
     // recursion: a node on the stack has its entries destroyed from the end.
@@ -142,7 +141,7 @@ TMyData::~TMyData()
                 n->removeEntry(left - 1);
                 continue;
             }
-            c->beforeDestroy(freeing);
+            c->beforeDestroy(freeing, db); // the subtree's database is the node's own
             // The clean-up may have changed the list; find the child again.
             const int at = n->IndexOfChild(c);
             if (at >= 0)

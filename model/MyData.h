@@ -704,8 +704,10 @@ private:
     /// (then null); when the last step continues a value (CONC, CONT), the node it continues,
     /// and `continuation` names the step.
     TMyData *nodeForValueAt(QByteArrayView path, bool make, QByteArrayView &continuation);
-    /// The node's clean-up before it goes; freeing: its whole database goes (nothing to undo).
-    void beforeDestroy(bool freeing);
+    /// The node's clean-up before it goes; freeing: its whole database goes (nothing to undo);
+    /// db: the database the node belongs to (asked once for a whole subtree, not per node, whose
+    /// way up to its record is as long as the subtree is deep).
+    void beforeDestroy(bool freeing, const TAllData *db);
     void releaseStorage();
 
     TMyData *m_parent = nullptr;
