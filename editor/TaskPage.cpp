@@ -11,6 +11,7 @@
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonNodeAccess.h"
+#include "model/ShownDates.h"
 #include "model/TaskRecords.h"
 #include "model/ValueTexts.h"
 
@@ -72,8 +73,9 @@ QString ShownTaskStartDate(const TMyData *task)
 {
     if (!task)
         return {};
+    // A start date kept as the file wrote it ("Abt 1430") shows in the words of the language.
     return HasDate2(task) ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt("_DATE2"))
-                          : task->GetValueAt("DATE");
+                          : ShownDateAt(task, "DATE");
 }
 
 QString ShownTaskEndDate(const TMyData *task)

@@ -90,17 +90,6 @@ public:
     }
 };
 
-bool recordStyle(const TMyData *task)
-{
-    return HasDate2(task);
-}
-
-QString startDate(const TMyData *task)
-{
-    return recordStyle(task) ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt("_DATE2"))
-                             : task->GetValueAt("DATE");
-}
-
 } // namespace
 
 TTasksForm &TasksForm()
@@ -310,7 +299,7 @@ void TTasksForm::refreshRow(QTreeWidgetItem *item)
     item->setIcon(ColStatus, state < 0 ? QIcon() : m_statusIcons[state]);
     item->setText(ColStatus, GetTaskStatusText(task));
     item->setData(0, TasksKeyRole + ColStatus, GetTaskStatusIndex(task));
-    const QString date = startDate(task);
+    const QString date = ShownTaskStartDate(task);
     item->setText(ColDate, date);
     item->setData(0, TasksKeyRole + ColDate,
                   date.isEmpty() ? QString() : DateSortString(CurrentDateContext(), date));

@@ -12,6 +12,7 @@
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "editor/FactTexts.h"
+#include "editor/TaskPage.h"
 #include "common/LanguageWords.h"
 #include "common/ModalWindows.h"
 #include "common/TestSupport.h"
@@ -34,6 +35,7 @@
 #include "managers/DeletedEntriesText.h"
 #include "managers/StatisticCounts.h"
 #include "managers/Statistik.h"
+#include "managers/Tasks.h"
 #include "managers/StatistikCharts.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
@@ -231,7 +233,7 @@ TEST_F(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
 // chart frame; the family keeps the date as the file wrote it.
 TEST_F(TextsInBothLanguages, ADateKeywordInMixedCaseReadsInTheWordsOfTheLanguage)
 {
-    const QString sample = QStringLiteral("/work/shared/testdata/gedcom/famous/EnglishTudorRoyalFamily.ged");
+    const QString sample = wzhtest::gedcomDir() + QStringLiteral("/famous/EnglishTudorRoyalFamily.ged");
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("tudor.ged"));
     if (!QFile::copy(sample, path))
@@ -273,6 +275,59 @@ TEST_F(TextsInBothLanguages, ADateKeywordInMixedCaseReadsInTheWordsOfTheLanguage
     }
     Settings().Allgemein.NavigatorTextKurz = shortText;
     EXPECT_EQ(birth->GetValueAt("DATE"), QStringLiteral("Abt 1430"));
+    SetFamilyDataChanged(false);
+}
+
+// A task's start date kept as the file wrote it ("Abt 1430") reads in the words of the language in
+// the editor's task list and page and in the task manager's list and page; the family keeps it.
+TEST_F(TextsInBothLanguages, ATaskStartDateKeptAsTheFileWroteItReadsInTheWordsOfTheLanguage)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("task.ged"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 SOUR PROBE\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+               "0 @I1@ INDI\n1 NAME Edmund /Tudor/\n1 SEX M\n1 _TODO\n"
+               "2 DESC Taufbuch lesen\n2 PRTY 2\n2 STAT open\n2 DATE Abt 1430\n0 TRLR\n");
+    file.close();
+    {
+        TScriptedMessageBoxes boxes;
+        ASSERT_TRUE(form->OpenFileByName(path));
+    }
+    TPerson *edmund = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
+    ASSERT_NE(edmund, nullptr);
+    TMyData *task = edmund->GetIndiNode()->FindChild("_TODO");
+    ASSERT_TRUE(task && IsVerbatimValue(task->FindChild("DATE")));
+    const auto rowTexts = [](const QTreeWidget *tree) {
+        QStringList texts;
+        for (int c = 0; tree->topLevelItemCount() > 0 && c < tree->columnCount(); ++c)
+            texts << tree->topLevelItem(0)->text(c);
+        return texts.join(u'|');
+    };
+    Settings().Allgemein.InputmodeQuestion = true;
+    Settings().Allgemein.InputMode = 2;
+    for (const char *language : {"German", "English"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(language)));
+        const QString about = GetLangText("GEDCOM.ABT").section(u',', 0, 0) + QStringLiteral(" 1430");
+        QStringList shown;
+        wzhtest::OnceShown<TEingabeForm>([&](TEingabeForm *e) {
+            shown << rowTexts(e->TaskPage->IndiTaskDataTree) << e->TaskPage->_TaskDate->text();
+            e->reject();
+        });
+        EditPersonCommand(form.get(), edmund, StartPageTasks);
+        wzhtest::OnceShown<TTasksForm>([&](TTasksForm *tasks) {
+            shown << rowTexts(tasks->IndiTaskDataTree) << tasks->_TaskDate->text();
+            tasks->Abbruch->click();
+        });
+        form->Item("Aufgabenverwaltung")->trigger();
+        ASSERT_EQ(shown.size(), 4);
+        for (const QString &text : shown) {
+            EXPECT_TRUE(text.contains(about)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Abt"))) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(task->GetValueAt("DATE"), QStringLiteral("Abt 1430"));
     SetFamilyDataChanged(false);
 }
 
