@@ -337,10 +337,8 @@ void TEingabeForm::FillSiblingList()
         auto *item = new QListWidgetItem(sibling ? sibling->GetChildListName() : QStringLiteral("..."),
                                          IndiSiblingList);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(sibling)));
-        if (sibling) {
-            const QString summary = GetLifeSummaryTextWithAge(sibling);
-            item->setToolTip(sibling->GetNameText(false) + (summary.isEmpty() ? QString() : u'\n' + summary));
-        }
+        if (sibling)
+            item->setToolTip(GetPersonHintText(sibling));
     }
     ParentsSiblingsPageControl->setTabIcon(0, IndiSiblingList->count() ? SiblingAdd->icon() : QIcon());
     UpdateSiblingButtons();

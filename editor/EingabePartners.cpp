@@ -38,14 +38,6 @@ TPerson *itemPerson(const QListWidgetItem *item)
     return item ? static_cast<TPerson *>(item->data(Qt::UserRole).value<void *>()) : nullptr;
 }
 
-QString relativeHint(const TPerson *p)
-{
-    if (!p)
-        return {};
-    const QString summary = GetLifeSummaryTextWithAge(p);
-    return p->GetNameText(false) + (summary.isEmpty() ? QString() : u'\n' + summary);
-}
-
 QWidget *listWithButtons(QWidget *parent, const char *panelName, const QString &caption, QListWidget *&list,
                          const char *listName, QList<QToolButton *> buttons)
 {
@@ -159,7 +151,7 @@ void TEingabeForm::FillSpouseList()
             text = u'[' + GetLangText("unknown") + u']';
         auto *item = new QListWidgetItem(text, IndiSpouseList);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(partner)));
-        item->setToolTip(relativeHint(partner));
+        item->setToolTip(GetPersonHintText(partner));
     }
     if (IndiSpouseList->count() > 0)
         IndiSpouseList->setCurrentRow(std::clamp(keep, 0, IndiSpouseList->count() - 1));
@@ -195,7 +187,7 @@ void TEingabeForm::FillFamilyChildList()
         auto *item =
             new QListWidgetItem(child ? RelativeListName(child) : QStringLiteral("..."), KinderChildList);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(child)));
-        QString hint = relativeHint(child);
+        QString hint = GetPersonHintText(child);
         if (child) {
             TPerson *other = child->GetFather() == person   ? child->GetMother()
                              : child->GetMother() == person ? child->GetFather()

@@ -214,9 +214,7 @@ void TEingabeForm::FillRelativesTree()
             item->setData(0, KindRole, kind);
         if (relative) {
             item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void *>(relative)));
-            const QString summary = GetLifeSummaryTextWithAge(relative);
-            const QString name = relative->GetNameText(false);
-            item->setToolTip(0, summary.isEmpty() ? name : name + u'\n' + summary);
+            item->setToolTip(0, GetPersonHintText(relative));
         }
     };
     const int fathers = person->CountFatherLinks();

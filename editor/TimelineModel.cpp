@@ -1,8 +1,6 @@
 // The table behind the editor's life chronology.
 #include "editor/TimelineModel.h"
 
-#include "editor/FactRowModel.h"
-
 TTimelineModel::TTimelineModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void TTimelineModel::SetRows(std::vector<TTimelineRow> rows)
@@ -50,10 +48,6 @@ QVariant TTimelineModel::data(const QModelIndex &index, int role) const
         return column == CVColAge ? QVariant(int(Qt::AlignCenter)) : QVariant();
     case Qt::ToolTipRole:
         return column == CVColPerson && m_toolTip ? QVariant(m_toolTip(*row)) : QVariant();
-    case FactNodeRole:
-        return column == 0 ? QVariant::fromValue(quintptr(row->Node)) : QVariant();
-    case FactRowFlagRole:
-        return column == 0 ? QVariant(int(row->Flag)) : QVariant();
     default:
         return {};
     }

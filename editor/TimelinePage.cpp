@@ -282,7 +282,7 @@ QString TTimelinePage::CellText(int row, int column) const
 QString TTimelinePage::personToolTip(const TTimelineRow &row) const
 {
     const TPerson *p = m_person && row.Node ? TimelineTargetPerson(m_person, row.Node, CVColPerson) : nullptr;
-    return p ? JoinNonEmpty(p->GetNameText(false), GetLifeSummaryTextWithAge(p), QStringLiteral("\n")) : QString();
+    return GetPersonHintText(p);
 }
 
 void TTimelinePage::HeaderClick(int column)

@@ -112,6 +112,15 @@ QString GetLifeSummaryTextWithAge(const TPerson *person)
     return GetLifeSummaryTextFull(person, true, true, nullptr);
 }
 
+QString GetPersonHintText(const TPerson *person)
+{
+    if (!person)
+        return QString();
+    const QString summary = GetLifeSummaryTextWithAge(person);
+    const QString name = person->GetNameText(false);
+    return summary.isEmpty() ? name : name + u'\n' + summary;
+}
+
 QString GetLifeSummaryTextWithMarriage(const TPerson *person, TMyData *family)
 {
     return GetLifeSummaryTextFull(person, true, true, family);

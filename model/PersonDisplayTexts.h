@@ -20,6 +20,9 @@ QString GetLifeSummaryTextFull(const TPerson *person, bool withAge, bool withLif
 QString GetLifeSummaryTextEx(const TPerson *person, bool withAge, bool withLifeDates);
 QString GetLifeSummaryText(const TPerson *person, bool withAge);
 QString GetLifeSummaryTextWithAge(const TPerson *person);
+/// The hint of a person in lists: the name and, on a line below, the life summary with age
+/// (the name alone without one). Empty for no person.
+QString GetPersonHintText(const TPerson *person);
 QString GetLifeSummaryTextWithMarriage(const TPerson *person, TMyData *family);
 QString GetLifeSummaryTextWithWords(const TPerson *person, bool withAge, bool withLifeDates,
                                     const QString &childWord, const QString &childrenWord);

@@ -51,7 +51,7 @@ QTreeWidgetItem *makeItem(TPerson *person)
                   ChangeDateKey(CurrentFamily(), person->GetValueAt("CHAN.DATE")) +
                       person->GetValueAt("CHAN.DATE.TIME"));
     item->setData(1, SortRole, sortName);
-    const QString hint = person->GetNameText(false) + u'\n' + GetLifeSummaryTextWithAge(person);
+    const QString hint = GetPersonHintText(person);
     item->setToolTip(0, hint);
     item->setToolTip(1, hint);
     return item;

@@ -133,7 +133,7 @@ void TInselnForm::InselnListBoxClick()
         auto *item = new TMemberItem({memberText(person)});
         item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void *>(person)));
         item->setData(0, Qt::UserRole + 1, person->GetFullNameSurnameFirst());
-        item->setToolTip(0, person->GetNameText(false) + u'\n' + GetLifeSummaryTextWithAge(person));
+        item->setToolTip(0, GetPersonHintText(person));
         items.append(item);
     }
     PersonsTree->addTopLevelItems(items);
