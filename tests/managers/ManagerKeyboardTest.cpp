@@ -243,7 +243,10 @@ TEST_F(ManagerKeyboardTest, CoordinatesAreTypedInReadingOrderIntoThePlace)
 // The person editor's task page, reached from the task manager, keeps its row the same way.
 TEST_F(ManagerKeyboardTest, ARefusedMoveKeepsTheTaskRowThatIsShown)
 {
-    OpenFile(QStringLiteral("/work/shared/testdata/export/two_tasks.ged"));
+    const QString sample = wzhtest::testDataDir() + QStringLiteral("/export/two_tasks.ged");
+    if (wzhtest::testDataDir().isEmpty() || !QFile::exists(sample))
+        GTEST_SKIP() << "no shared test files";
+    OpenFile(sample);
     TMyData *indi = Indi("@I1@");
     ASSERT_NE(indi, nullptr);
     TMyData *first = indi->FindNthChild("_TODO", 0);
